@@ -1,0 +1,25 @@
+# Compiler settings shared by every target: C++17, ccache when present, and a
+# default build type so that a bare `cmake -B build` gives an optimised plug-in.
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+# Sanitizer builds of the whole tree: -DFERROWIND_SANITIZE=address,undefined or thread.
+set(FERROWIND_SANITIZE "" CACHE STRING "Comma-separated -fsanitize= list for every target")
+if(FERROWIND_SANITIZE)
+    add_compile_options(-fsanitize=${FERROWIND_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${FERROWIND_SANITIZE})
+endif()
