@@ -23,3 +23,14 @@ if(FERROWIND_SANITIZE)
     add_compile_options(-fsanitize=${FERROWIND_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${FERROWIND_SANITIZE})
 endif()
+
+# libFuzzer build (clang only): every target gets the fuzzer's coverage hooks, and the
+# fuzz programs in tests/fuzz link the fuzzer's own main (cmake/Fuzz.cmake). Combine
+# with FERROWIND_SANITIZE=address,undefined so that a fault stops the run at its cause.
+option(FERROWIND_FUZZ "Build the libFuzzer programs of tests/fuzz (needs clang)" OFF)
+if(FERROWIND_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "FERROWIND_FUZZ needs clang (for example CXX=clang++-14)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

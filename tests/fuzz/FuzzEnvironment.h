@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_events/juce_events.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+/** What a host process gives the plug-in before the first input arrives, set up once per
+    fuzzing process: JUCE's message manager, and a private configuration folder so that the
+    fuzzer never reads or writes a real user's presets and settings. */
+struct FuzzEnvironment
+{
+    FuzzEnvironment()
+    {
+        configHome.createDirectory();
+        setenv ("XDG_CONFIG_HOME", configHome.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~FuzzEnvironment() { configHome.deleteRecursively(); }
+
+    static void setUp() { static FuzzEnvironment environment; }
+
+    juce::File configHome = juce::File::createTempFile ("ferrowind-fuzz-config");
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+
+/** Stops the fuzzer with a message when a property that must hold for every input fails. */
+inline void fuzzCheck (bool condition, const char* what)
+{
+    if (! condition)
+    {
+        std::fprintf (stderr, "Property failed: %s\n", what);
+        std::abort();
+    }
+}
+
+inline bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
