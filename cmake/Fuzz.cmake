@@ -18,11 +18,12 @@ foreach(source IN LISTS FERROWIND_FUZZ_SOURCES)
 
     set(seeds "${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fuzzer}")
     set(found "${CMAKE_BINARY_DIR}/fuzz-corpus/${fuzzer}")
-    file(MAKE_DIRECTORY "${found}")
+    file(MAKE_DIRECTORY "${found}" "${CMAKE_BINARY_DIR}/fuzz-artifacts")
 
     # A fixed seed keeps a CI run repeatable; -timeout turns a hang into a failure.
     add_test(NAME Fuzz.${fuzzer}
         COMMAND ${fuzzer} -runs=${FERROWIND_FUZZ_RUNS} -max_len=${FERROWIND_FUZZ_MAX_LEN}
                 -seed=1 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                "-artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-artifacts/${fuzzer}-"
                 "${found}" "${seeds}")
 endforeach()

@@ -66,3 +66,10 @@ function(ferrowind_use_shared_code target)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:Ferrowind,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Ferrowind,COMPILE_DEFINITIONS>)
 endfunction()
+
+# In a sanitizer build the sanitizer runtime lives in the executable that loads the
+# bundle (a test host), as it does for any instrumented shared library, so the bundle
+# may leave the runtime's symbols undefined.
+if(FERROWIND_SANITIZE OR FERROWIND_FUZZ)
+    target_link_options(Ferrowind_VST3 PRIVATE "-Wl,-z,undefs")
+endif()

@@ -20,10 +20,17 @@ struct FuzzEnvironment
 
     ~FuzzEnvironment() { configHome.deleteRecursively(); }
 
-    static void setUp() { static FuzzEnvironment environment; }
+    static void setUp()
+    {
+        static FuzzEnvironment environment;
+
+        // Never shut down: at exit JUCE's own statics may already be gone, so its shutdown
+        // would free them twice.
+        static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (juce);
+    }
 
     juce::File configHome = juce::File::createTempFile ("ferrowind-fuzz-config");
-    juce::ScopedJuceInitialiser_GUI juce;
 };
 
 /** Stops the fuzzer with a message when a property that must hold for every input fails. */
