@@ -1,5 +1,6 @@
 #include "engine/StateTreeReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -16,6 +17,65 @@ enum VarMarker : int
     arrayMarker = 7,
     binaryMarker = 8
 };
+
+/** True for well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
+    JUCE's own check lets through sequences that its decoder and encoder do not map back
+    to the same bytes, so a name or text made of them would change on every save. */
+bool isWellFormedUtf8 (const juce::uint8* bytes, size_t numBytes)
+{
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        size_t extra;
+        juce::uint32 codePoint, smallest;
+
+        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1fu; smallest = 0x80; }
+        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; smallest = 0x800; }
+        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; smallest = 0x10000; }
+        else return false;
+
+        if (numBytes - i <= extra)
+            return false;
+
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3fu);
+        }
+
+        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+
+        i += extra + 1;
+    }
+
+    return true;
+}
+
+/** The text of some bytes: UTF-8 when they are well-formed, otherwise one character per
+    byte (Latin-1), which keeps every byte and always writes back as well-formed UTF-8. */
+juce::String textFromBytes (const juce::uint8* bytes, size_t numBytes)
+{
+    if (isWellFormedUtf8 (bytes, numBytes))
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (numBytes));
+
+    juce::String text;
+    text.preallocateBytes (numBytes * 2);
+
+    for (size_t i = 0; i < numBytes; ++i)
+        text += static_cast<juce::juce_wchar> (bytes[i]);
+
+    return text;
+}
 } // namespace
 
 juce::ValueTree StateTreeReader::fromStream (const void* data, size_t numBytes)
@@ -60,7 +120,7 @@ juce::ValueTree StateTreeReader::readTree (int depth)
         return {};
     }
 
-    const auto type = input.readString();
+    const auto type = readText();
 
     if (type.isEmpty())
         return {};
@@ -75,7 +135,7 @@ juce::ValueTree StateTreeReader::readTree (int depth)
     // there gives the same tree without looping up to a bogus count.
     for (int i = 0; i < numProperties && ! input.isExhausted(); ++i)
     {
-        const auto name = input.readString();
+        const auto name = readText();
 
         if (name.isNotEmpty())
             tree.setProperty (name, readVar (depth + 1), nullptr);
@@ -94,6 +154,17 @@ juce::ValueTree StateTreeReader::readTree (int depth)
     }
 
     return tree;
+}
+
+juce::String StateTreeReader::readText()
+{
+    // A zero-terminated string, as juce::OutputStream::writeString writes it; past the end
+    // of the data it is cut short, as JUCE's reader cuts it.
+    const auto* start = static_cast<const juce::uint8*> (input.getData()) + input.getPosition();
+    const auto* end = start + input.getNumBytesRemaining();
+    const auto* terminator = std::find (start, end, juce::uint8 { 0 });
+    input.skipNextBytes (terminator == end ? end - start : terminator - start + 1);
+    return textFromBytes (start, static_cast<size_t> (terminator - start));
 }
 
 juce::var StateTreeReader::readVar (int depth)
@@ -122,13 +193,20 @@ juce::var StateTreeReader::readVar (int depth)
 
         case stringMarker:
         {
-            juce::MemoryOutputStream text;
-            text.writeFromInputStream (input, static_cast<juce::int64> (payloadBytes));
-            return text.toUTF8();
+            // The payload holds the text and its terminating zero; the text ends at the first zero.
+            const auto* start = static_cast<const juce::uint8*> (input.getData()) + input.getPosition();
+            const auto textBytes = static_cast<size_t> (std::find (start, start + payloadBytes, juce::uint8 { 0 }) - start);
+            input.skipNextBytes (static_cast<juce::int64> (payloadBytes));
+            return textFromBytes (start, textBytes);
         }
 
         case binaryMarker:
         {
+            // An empty block holds no data pointer, which JUCE's comparison of two
+            // blocks hands to memcmp; nothing is lost by reading it as a void value.
+            if (payloadBytes == 0)
+                return {};
+
             juce::MemoryBlock block (payloadBytes);
             block.setSize (static_cast<size_t> (input.read (block.getData(), static_cast<int> (payloadBytes))));
             return block;

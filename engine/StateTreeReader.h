@@ -12,6 +12,9 @@
     therefore bounded by the size of the data, whatever the data holds; JUCE's reader
     can spend tens of seconds, or gigabytes, on a few hundred bytes of noise.
 
+    Text that is not well-formed UTF-8 is read one character per byte, so that every name
+    and text in the tree writes back to bytes that read again as the same tree.
+
     Both readers drop a parameter "value" that is not a finite number, so that the
     parameter falls back to its default instead of feeding NaN into the audio path.
 */
@@ -35,6 +38,7 @@ private:
     explicit StateTreeReader (juce::MemoryInputStream& source) : input (source) {}
 
     juce::ValueTree readTree (int depth);
+    juce::String readText();
     juce::var readVar (int depth);
 
     juce::MemoryInputStream& input;

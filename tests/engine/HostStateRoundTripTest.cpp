@@ -1,0 +1,73 @@
+// A host saves whatever state the plug-in holds, even one restored from damaged data, and
+// hands those bytes back with the next session: they must restore to exactly that state.
+
+#include "engine/TarnwickAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace
+{
+juce::MemoryBlock saveState (TarnwickAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+/** A one-property tree in JUCE's stream format, with the raw bytes of its type, its
+    property's name and its value (a marker byte and payload), so that a case can hold
+    text that JUCE's writer would never produce. */
+std::string treeBytes (const std::string& type, const std::string& name, const std::string& value)
+{
+    const auto compressedInt = [] (size_t n) { return std::string { 1, static_cast<char> (n) }; };
+    return type + '\0' + compressedInt (1) + name + '\0' + compressedInt (value.size()) + value + compressedInt (0);
+}
+
+std::string textValue (const std::string& text) { return "\x05" + text + '\0'; }
+
+struct DamagedState
+{
+    const char* what;
+    std::string bytes;
+};
+} // namespace
+
+TEST (HostStateRoundTrip, StateRestoredFromDamagedDataSurvivesTheNextSaveAndRestore)
+{
+    const std::array<DamagedState, 6> cases { {
+        { "type name with a stray continuation byte", treeBytes ("PARAMS\xac", "presetName", textValue ("x")) },
+        { "property name cut inside a character", treeBytes ("PARAMS", "preset\xf0", textValue ("x")) },
+        { "overlong encoding of a letter", treeBytes ("PARAMS", "presetName", textValue ("\xc1\x81")) },
+        { "encoded surrogate", treeBytes ("PARAMS", "presetName", textValue ("\xed\xa0\x80")) },
+        { "code point past U+10FFFF", treeBytes ("PARAMS", "presetName", textValue ("\xf4\x90\x80\x80")) },
+        { "empty binary value", treeBytes ("PARAMS", "blob", std::string ("\x08", 1)) },
+    } };
+
+    for (const auto& damaged : cases)
+    {
+        SCOPED_TRACE (damaged.what);
+        TarnwickAudioProcessor first;
+        first.setStateInformation (damaged.bytes.data(), static_cast<int> (damaged.bytes.size()));
+        const auto saved = saveState (first);
+
+        TarnwickAudioProcessor second;
+        second.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        EXPECT_EQ (saveState (second), saved);
+    }
+}
+
+TEST (HostStateRoundTrip, WellFormedNonAsciiPresetNameIsNotReadByteByByte)
+{
+    const juce::String name = juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x8e\xb8");
+
+    TarnwickAudioProcessor first;
+    first.getValueTreeState().state.setProperty ("presetName", name, nullptr);
+    const auto saved = saveState (first);
+
+    TarnwickAudioProcessor second;
+    second.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    EXPECT_EQ (second.getValueTreeState().state["presetName"].toString(), name);
+}
