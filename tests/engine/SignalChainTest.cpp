@@ -501,3 +501,39 @@ TEST (SignalChain, LintAndCharacterApplyOnlyChangesBeyondOneFloatStep)
     EXPECT_EQ (processor.getAppliedLint(), twoSteps);
     EXPECT_EQ (processor.getAppliedCharacter(), twoSteps);
 }
+
+//==============================================================================
+// Hosts that break their promises: a block longer than prepared runs in prepared-size
+// pieces instead of overrunning the chain's buffers; one with more channels than
+// prepared, or one before any prepareToPlay, passes through untouched.
+
+TEST (SignalChain, OverlongBlockIsProcessedAsPreparedSizePieces)
+{
+    constexpr int preparedSize = 256;
+    ChainTestRig oneBlock (2, preparedSize), pieces (2, preparedSize);
+
+    auto whole = ChainTestRig::makeNoise (2, 700, 0.5f, 21);
+    auto inPieces = whole;
+    oneBlock.process (whole);
+    pieces.processInBlocks (inPieces, preparedSize);
+
+    EXPECT_TRUE (bitIdentical (whole, inPieces));
+    EXPECT_TRUE (levelsOf (oneBlock.processor) == levelsOf (pieces.processor));
+}
+
+TEST (SignalChain, BlockTheChainWasNotPreparedForPassesUntouched)
+{
+    TarnwickAudioProcessor neverPrepared;
+    ChainTestRig mono (1, 256);
+
+    for (auto* processor : { &neverPrepared, &mono.processor })
+    {
+        auto block = ChainTestRig::makeNoise (2, 256, 0.5f, 4);
+        const auto original = block;
+        juce::MidiBuffer midi;
+        processor->processBlock (block, midi);
+
+        EXPECT_TRUE (bitIdentical (block, original));
+        EXPECT_EQ (processor->getInputLevelDb(), -100.0f);
+    }
+}
