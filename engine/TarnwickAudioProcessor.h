@@ -3,6 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
+
+class PresetManager;
 
 /** The Ferrowind plug-in instance: parameters, host state, signal chain and the
     levels that the editor shows. */
@@ -48,12 +51,18 @@ public:
     float getOutputLevelDb() const noexcept;
     float getAveragedLevel() const noexcept { return averagedLevel.load(); }
 
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+
 private:
     std::atomic<float> inputLevel { 0.0f };
     std::atomic<float> outputLevel { 0.0f };
     std::atomic<float> averagedLevel { 0.0f };
 
     juce::AudioProcessorValueTreeState valueTreeState;
+
+    // Declared after valueTreeState: the manager listens to the state tree and must be
+    // deleted while the tree still exists.
+    std::unique_ptr<PresetManager> presetManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickAudioProcessor)
 };
