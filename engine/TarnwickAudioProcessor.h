@@ -12,6 +12,9 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
+
+class PresetManager;
 
 /** The Ferrowind plug-in instance: parameters, host state, signal chain and the
     levels that the editor shows. */
@@ -76,6 +79,8 @@ public:
     float getAppliedLint() const noexcept { return lastLint; }
     float getAppliedCharacter() const noexcept { return lastCharacter; }
 
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+
 private:
     void processChain (juce::AudioBuffer<float>& buffer);
 
@@ -125,6 +130,10 @@ private:
 
     float lastCharacter = 0.0f;
     float lastLint = 0.0f;
+
+    // Declared after valueTreeState: the manager listens to the state tree and must be
+    // deleted while the tree still exists.
+    std::unique_ptr<PresetManager> presetManager;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickAudioProcessor)
 };
