@@ -5,7 +5,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+
+// libFuzzer's entry points, defined by each fuzz program.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size);
 
 /** What a host process gives the plug-in before the first input arrives, set up once per
     fuzzing process: JUCE's message manager, and a private configuration folder so that the
