@@ -1,5 +1,7 @@
 #include "presets/XmlFileReader.h"
 
+#include <cstring>
+
 std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file)
 {
     if (! file.existsAsFile())
@@ -23,7 +25,10 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE") || countStartTags (text.toRawUTF8()) > maxElements)
+    const auto* raw = text.toRawUTF8();
+
+    if (text.containsIgnoreCase ("<!DOCTYPE") || countStartTags (raw) > maxElements
+        || hasProcessingInstructionAfterRoot (raw))
         return {};
 
     // Parsed from the text rather than from the file, so the parser has nothing from
@@ -43,4 +48,15 @@ int XmlFileReader::countStartTags (const char* text)
             break;
 
     return count;
+}
+
+bool XmlFileReader::hasProcessingInstructionAfterRoot (const char* text)
+{
+    // The root's start tag is the first '<' that opens neither a declaration, a processing
+    // instruction nor a comment.
+    for (auto* c = std::strchr (text, '<'); c != nullptr; c = std::strchr (c + 1, '<'))
+        if (c[1] != '?' && c[1] != '!')
+            return std::strstr (c, "<?") != nullptr;
+
+    return false;
 }

@@ -15,6 +15,9 @@
     - a document with more than maxElements start tags. Without a DOCTYPE every element
       that JUCE's parser makes begins at a '<' of the text, so this bounds the nesting
       depth, and with it the stack that parsing, converting and deleting the document use.
+    - a document with a processing instruction after the root's start tag. Inside an
+      element, JUCE's parser steps back over an instruction to read the text after it and
+      then skips the instruction again, for ever; a preset has none past its declaration.
     Whatever passes these checks is parsed by juce::XmlDocument as it stands.
 */
 class XmlFileReader
@@ -32,4 +35,5 @@ public:
 
 private:
     static int countStartTags (const char* text);
+    static bool hasProcessingInstructionAfterRoot (const char* text);
 };
