@@ -97,8 +97,36 @@ juce::ValueTree StateTreeReader::fromStream (const void* data, size_t numBytes)
 juce::ValueTree StateTreeReader::fromXml (const juce::XmlElement& xml)
 {
     auto tree = juce::ValueTree::fromXml (xml);
+    keepFirstOfRepeatedProperties (tree);
     removeNonFiniteParameterValues (tree);
     return tree;
+}
+
+void StateTreeReader::keepFirstOfRepeatedProperties (juce::ValueTree& tree)
+{
+    // juce::ValueTree::fromXml keeps every attribute of an element, repeated names
+    // included. Reading a property finds the first; writing the tree back as XML keeps
+    // the last. Keeping only the first makes a saved preset hold what was loaded.
+    juce::NamedValueSet firsts;
+
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+    {
+        const auto name = tree.getPropertyName (i);
+
+        if (! firsts.contains (name))
+            firsts.set (name, tree.getProperty (name));
+    }
+
+    if (firsts.size() != tree.getNumProperties())
+    {
+        tree.removeAllProperties (nullptr);
+
+        for (const auto& property : firsts)
+            tree.setProperty (property.name, property.value, nullptr);
+    }
+
+    for (auto child : tree)
+        keepFirstOfRepeatedProperties (child);
 }
 
 void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)

@@ -25,7 +25,8 @@ public:
         empty, starts with an empty type name, or nests deeper than maxDepth. */
     static juce::ValueTree fromStream (const void* data, size_t numBytes);
 
-    /** The tree of an XML element, as juce::ValueTree::fromXml makes it. */
+    /** The tree of an XML element, as juce::ValueTree::fromXml makes it, except that of an
+        attribute given more than once only the first is kept. */
     static juce::ValueTree fromXml (const juce::XmlElement& xml);
 
     /** Makes the tree the parameter state, under the state's lock. A parameter that the
@@ -40,6 +41,8 @@ public:
 
 private:
     explicit StateTreeReader (juce::MemoryInputStream& source) : input (source) {}
+
+    static void keepFirstOfRepeatedProperties (juce::ValueTree& tree);
 
     juce::ValueTree readTree (int depth);
     juce::String readText();
