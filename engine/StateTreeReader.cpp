@@ -61,6 +61,12 @@ bool isWellFormedUtf8 (const juce::uint8* bytes, size_t numBytes)
     return true;
 }
 
+bool isEmptyBinary (const juce::var& value)
+{
+    const auto* block = value.getBinaryData();
+    return block != nullptr && block->isEmpty();
+}
+
 /** The text of some bytes: UTF-8 when they are well-formed, otherwise one character per
     byte (Latin-1), which keeps every byte and always writes back as well-formed UTF-8. */
 juce::String textFromBytes (const juce::uint8* bytes, size_t numBytes)
@@ -131,13 +137,32 @@ void StateTreeReader::keepFirstOfRepeatedProperties (juce::ValueTree& tree)
 
 void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)
 {
-    static const juce::Identifier paramType ("PARAM");
     static const juce::Identifier valueProperty ("value");
 
+    // The parameter state binds every child of the tree by its "id", whatever the child's
+    // type, and reads the child's "value" as a number.
     for (auto child : state)
-        if (child.hasType (paramType) && child.hasProperty (valueProperty)
-            && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
+        if (child.hasProperty (valueProperty) && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
             child.removeProperty (valueProperty, nullptr);
+
+    removeNonFiniteNumbers (state);
+}
+
+void StateTreeReader::removeNonFiniteNumbers (juce::ValueTree& tree)
+{
+    // JUCE turns a number into text through a cast to int, which is undefined for NaN and
+    // the infinities, whenever it writes a tree as XML or reads a parameter's "id".
+    for (int i = tree.getNumProperties(); --i >= 0;)
+    {
+        const auto name = tree.getPropertyName (i);
+        const auto& value = tree.getProperty (name);
+
+        if (value.isDouble() && ! std::isfinite (static_cast<double> (value)))
+            tree.removeProperty (name, nullptr);
+    }
+
+    for (auto child : tree)
+        removeNonFiniteNumbers (child);
 }
 
 void StateTreeReader::install (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree)
@@ -195,8 +220,15 @@ juce::ValueTree StateTreeReader::readTree (int depth)
     {
         const auto name = readText();
 
-        if (name.isNotEmpty())
-            tree.setProperty (name, readVar (depth + 1), nullptr);
+        if (name.isEmpty())
+            continue;
+
+        const auto value = readVar (depth + 1);
+
+        // Setting a property again compares the old value with the new one, and JUCE
+        // compares two empty blocks by handing memcmp their null data. They are equal.
+        if (! (isEmptyBinary (value) && isEmptyBinary (tree[name])))
+            tree.setProperty (name, value, nullptr);
     }
 
     const auto numChildren = input.readCompressedInt();
@@ -260,11 +292,6 @@ juce::var StateTreeReader::readVar (int depth)
 
         case binaryMarker:
         {
-            // An empty block holds no data pointer, which JUCE's comparison of two
-            // blocks hands to memcmp; nothing is lost by reading it as a void value.
-            if (payloadBytes == 0)
-                return {};
-
             juce::MemoryBlock block (payloadBytes);
             block.setSize (static_cast<size_t> (input.read (block.getData(), static_cast<int> (payloadBytes))));
             return block;

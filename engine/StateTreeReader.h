@@ -33,7 +33,9 @@ public:
         tree holds no PARAM child for keeps its current value and gets a new child. */
     static void install (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree);
 
-    /** Removes every PARAM child's "value" that does not convert to a finite float. */
+    /** Removes the "value" of every child that does not convert to a finite float (the
+        parameter state binds a child of any type by its "id"), and every number anywhere
+        in the tree that is not finite. */
     static void removeNonFiniteParameterValues (juce::ValueTree& state);
 
     /** A real state is two levels deep; anything near this is damaged or hostile. */
@@ -43,6 +45,7 @@ private:
     explicit StateTreeReader (juce::MemoryInputStream& source) : input (source) {}
 
     static void keepFirstOfRepeatedProperties (juce::ValueTree& tree);
+    static void removeNonFiniteNumbers (juce::ValueTree& tree);
 
     juce::ValueTree readTree (int depth);
     juce::String readText();

@@ -69,7 +69,10 @@ TEST (StateTreeReader, ReadsEveryPrefixOfAValidStreamExactlyAsJuceDoes)
         const auto juces = readWithJuce (block.getData(), length);
 
         ASSERT_EQ (ours.isValid(), juces.isValid()) << "length " << length;
-        EXPECT_TRUE (ours.isEquivalentTo (juces)) << "length " << length;
+
+        // Compared as written, which is stricter than isEquivalentTo and, unlike it, does
+        // not hand memcmp the null data of an empty binary value.
+        EXPECT_EQ (streamOf (ours), streamOf (juces)) << "length " << length;
     }
 }
 
@@ -157,8 +160,30 @@ TEST (StateTreeReader, DropsParameterValuesThatAreNotFinite)
     EXPECT_FALSE (read.getChild (1).hasProperty ("value"));
     EXPECT_DOUBLE_EQ ((double) read.getChild (2)["value"], 0.5);
 
-    const auto xml = tree.createXml();
+    // As text: JUCE's own conversion of NaN to text is undefined behaviour.
+    const auto xml = juce::parseXML (R"(<PARAMS><PARAM id="grit" value="nan"/><PARAM id="lint" value="-inf"/>)"
+                                     R"(<PARAM id="bypass" value="0.5"/></PARAMS>)");
     const auto fromXml = StateTreeReader::fromXml (*xml);
     EXPECT_FALSE (fromXml.getChild (0).hasProperty ("value"));
     EXPECT_TRUE (fromXml.getChild (2).hasProperty ("value"));
+}
+
+TEST (StateTreeReader, DropsNonFiniteNumbersWhereverJuceWouldReadOrPrintThem)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    juce::ValueTree tree ("PARAMS");
+    tree.setProperty ("presetName", std::numeric_limits<double>::infinity(), nullptr);
+    tree.appendChild (juce::ValueTree ("PARA", { { "id", "grit" }, { "value", nan } }), nullptr);
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", nan }, { "value", 0.25 } }), nullptr);
+
+    const auto block = streamOf (tree);
+    const auto read = StateTreeReader::fromStream (block.getData(), block.getSize());
+
+    EXPECT_FALSE (read.hasProperty ("presetName"));
+    EXPECT_FALSE (read.getChild (0).hasProperty ("value")) << "the parameter state binds a child of any type by its id";
+    EXPECT_FALSE (read.getChild (1).hasProperty ("id"));
+    EXPECT_DOUBLE_EQ ((double) read.getChild (1)["value"], 0.25);
+
+    const auto xml = juce::parseXML (R"(<PARAMS><PARA id="grit" value="nan"/></PARAMS>)");
+    EXPECT_FALSE (StateTreeReader::fromXml (*xml).getChild (0).hasProperty ("value"));
 }
