@@ -40,3 +40,13 @@ target_compile_definitions(FerrowindHostTests PRIVATE
     FERROWIND_VST3_PATH="$<GENEX_EVAL:$<TARGET_PROPERTY:Ferrowind_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 add_dependencies(FerrowindHostTests Ferrowind_VST3)
 gtest_discover_tests(FerrowindHostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+# The tests that drive one processor from several threads at once, as hosts do, in a
+# program of their own: a ThreadSanitizer build compiles and runs only this one.
+file(GLOB_RECURSE FERROWIND_THREAD_TEST_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/threads/*.cpp")
+
+add_executable(FerrowindThreadTests ${FERROWIND_THREAD_TEST_SOURCES} "${CMAKE_SOURCE_DIR}/tests/TestMain.cpp")
+ferrowind_use_shared_code(FerrowindThreadTests)
+target_include_directories(FerrowindThreadTests PRIVATE "${CMAKE_SOURCE_DIR}")
+target_link_libraries(FerrowindThreadTests PRIVATE GTest::gtest)
+gtest_discover_tests(FerrowindThreadTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -11,4 +11,6 @@ ccache --max-size=8G >/dev/null 2>&1 || true
 
 build_dir="${FERROWIND_BUILD_DIR:-build}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-cmake --build "$build_dir" --parallel "$(nproc)"
+# FERROWIND_BUILD_TARGETS, when set, names the only targets to build (space-separated).
+read -r -a targets <<< "${FERROWIND_BUILD_TARGETS:-}"
+cmake --build "$build_dir" --parallel "$(nproc)" ${targets[@]+--target "${targets[@]}"}
