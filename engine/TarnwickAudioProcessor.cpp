@@ -390,8 +390,16 @@ void TarnwickAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState flushes parameter values that the state's timer has not yet written
     // into the tree, so a save right after an automated change stores the new value.
+    // The preset manager's lock keeps the copy whole while the message thread loads a
+    // preset or renames the current one.
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (presetManager->getStateLock());
+        state = valueTreeState.copyState();
+    }
+
     juce::MemoryOutputStream stream (destData, false);
-    valueTreeState.copyState().writeToStream (stream);
+    state.writeToStream (stream);
 }
 
 void TarnwickAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -401,8 +409,13 @@ void TarnwickAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     auto tree = StateTreeReader::fromStream (data, static_cast<size_t> (sizeInBytes));
 
+    // Under the preset manager's lock: the restore re-binds its current preset name to
+    // the new tree, which the message thread may be reading at this moment.
     if (tree.isValid())
+    {
+        const juce::ScopedLock lock (presetManager->getStateLock());
         StateTreeReader::install (valueTreeState, tree);
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

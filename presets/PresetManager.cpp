@@ -27,7 +27,11 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : value
 
 PresetManager::~PresetManager() { valueTreeState.state.removeListener (this); }
 
-juce::String PresetManager::getCurrentPreset() const { return currentPreset.toString(); }
+juce::String PresetManager::getCurrentPreset() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return currentPreset.toString();
+}
 
 PresetList PresetManager::getAllPresets() const
 {
@@ -64,8 +68,12 @@ void PresetManager::loadPreset (const juce::String& name)
     if (xml == nullptr)
         return;
 
-    // Replacing the tree redirects it, which rebinds currentPreset to the new tree.
-    valueTreeState.replaceState (StateTreeReader::fromXml (*xml));
+    const auto state = StateTreeReader::fromXml (*xml);
+
+    // Replacing the tree redirects it, which rebinds currentPreset to the new tree. A host
+    // saving meanwhile gets the tree before or after the load, with its name.
+    const juce::ScopedLock lock (stateLock);
+    valueTreeState.replaceState (state);
     currentPreset = name;
 }
 
@@ -76,11 +84,16 @@ void PresetManager::savePreset (const juce::String& name)
     if (file == juce::File())
         return;
 
-    currentPreset = name;
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock lock (stateLock);
+        currentPreset = name;
+        state = valueTreeState.copyState();
+    }
 
     // writeTo goes through a temporary file beside the target and renames it over the
     // target, so a write that fails leaves an existing preset of this name intact.
-    if (const auto xml = valueTreeState.copyState().createXml())
+    if (const auto xml = state.createXml())
         xml->writeTo (file);
 }
 
@@ -91,6 +104,7 @@ void PresetManager::deletePreset (const juce::String& name)
     if (! file.existsAsFile() || ! file.deleteFile())
         return;
 
+    const juce::ScopedLock lock (stateLock);
     currentPreset = juce::String();
 }
 
@@ -119,6 +133,7 @@ int PresetManager::loadPresetBeside (int step)
 
 void PresetManager::valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged)
 {
+    // Runs inside replaceState, on the thread that replaces the tree, with stateLock held.
     currentPreset.referTo (treeWhichHasBeenChanged.getPropertyAsValue (presetNameProperty, nullptr));
 }
 

@@ -9,7 +9,7 @@
 
     Every operation runs on the message thread. The name of the current preset is the
     tree's "presetName" property; when the tree is replaced (a preset load, a host state
-    restore) the manager follows the new tree.
+    restore on whichever thread the host uses) the manager follows the new tree.
 */
 class PresetManager : public juce::ValueTree::Listener
 {
@@ -57,6 +57,12 @@ public:
 
     void valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged) override;
 
+    /** Held while the state tree is replaced or copied and while the current preset's name
+        is read or written. A host may save or restore its state on any thread, and a
+        restore re-binds the name to the new tree: whoever replaces the tree (with
+        replaceState) or copies it holds this lock, so the name and the tree stay whole. */
+    const juce::CriticalSection& getStateLock() const noexcept { return stateLock; }
+
 private:
     /** The preset's file, or an empty File for a name that is empty, is "." or "..", or
         holds a path separator: such a name would leave the folder or name no file in it. */
@@ -66,6 +72,7 @@ private:
     int loadPresetBeside (int step);
 
     juce::AudioProcessorValueTreeState& valueTreeState;
+    juce::CriticalSection stateLock;
     juce::Value currentPreset;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
