@@ -8,6 +8,7 @@ packages=(
     libasound2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
     libxcursor-dev libgl-dev libpng-dev libjpeg-dev
     libgtest-dev googletest libbenchmark-dev
+    clang-14 libclang-rt-14-dev llvm-14  # sanitizer and fuzzing builds; llvm-symbolizer for their reports
     xvfb xauth                        # an X server for the editor tests
     fonts-liberation2                 # Liberation Sans stands in for Arial, metric for metric
 )
