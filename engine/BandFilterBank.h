@@ -76,11 +76,12 @@ protected:
     void addBand (const BandParameters& parameters);
 
 private:
-    /** Transposed direct form II memory of one band on one channel. */
+    /** Transposed direct form II memory of one band on a group of channels, one
+        channel per SIMD lane. */
     struct FilterState
     {
-        float s1 = 0.0f;
-        float s2 = 0.0f;
+        juce::dsp::SIMDRegister<float> s1 { 0.0f };
+        juce::dsp::SIMDRegister<float> s2 { 0.0f };
     };
 
     Coefficients makeCoefficients (const BandParameters& band) const noexcept;
@@ -96,7 +97,7 @@ private:
     uint8_t numChannels = 0;
     bool enabled = true;
     std::vector<float> coefficients; // the running b0, b1, b2, a1, a2 of every band, shared by all channels
-    std::vector<std::vector<FilterState>> filters; // [channel][band]
+    std::vector<std::vector<FilterState>> filters; // [channel group][band]
     std::vector<BandParameters> bands;
     bool updating = false;
 };
