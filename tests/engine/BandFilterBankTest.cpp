@@ -140,12 +140,20 @@ TEST_P (BandFilterBankFastPath, MatchesJuceFiltersSampleBySampleWhileGliding)
 INSTANTIATE_TEST_SUITE_P (Channels, BandFilterBankFastPath, ::testing::Values (1, 2, 5));
 
 //==============================================================================
+namespace
+{
 struct RampTimingCase
 {
     int blockSize;
     int finalBlock;  // counted from 1
     int finalSample; // within that block
 };
+
+std::ostream& operator<< (std::ostream& os, const RampTimingCase& c)
+{
+    return os << c.blockSize << "-sample blocks";
+}
+} // namespace
 
 class BandFilterBankRampTiming : public ::testing::TestWithParam<RampTimingCase>
 {
@@ -205,6 +213,8 @@ TEST (BandFilterBank, SetBandMidGlideRestartsTheCountFromTheReachedCoefficients)
 }
 
 //==============================================================================
+namespace
+{
 struct PrepareCase
 {
     const char* what;
@@ -212,6 +222,12 @@ struct PrepareCase
     int secondChannels;
     bool rebuilds;
 };
+
+std::ostream& operator<< (std::ostream& os, const PrepareCase& c)
+{
+    return os << c.what;
+}
+} // namespace
 
 class BandFilterBankPrepare : public ::testing::TestWithParam<PrepareCase>
 {
@@ -316,6 +332,8 @@ TEST_P (BandFilterBankDisabled, LeavesTheBlockAndResumesTheRemainingSteps)
 INSTANTIATE_TEST_SUITE_P (StepsTakenBeforeDisabling, BandFilterBankDisabled, ::testing::Values (0, 28));
 
 //==============================================================================
+namespace
+{
 struct FrequencyLimitCase
 {
     const char* what;
@@ -323,6 +341,12 @@ struct FrequencyLimitCase
     double sampleRate;
     double effectiveHz;
 };
+
+std::ostream& operator<< (std::ostream& os, const FrequencyLimitCase& c)
+{
+    return os << c.what;
+}
+} // namespace
 
 class BandFilterBankFrequencyLimits : public ::testing::TestWithParam<FrequencyLimitCase>
 {
@@ -411,6 +435,8 @@ TEST (BandFilterBank, StereoChannelsShareCoefficientsMidGlide)
 }
 
 //==============================================================================
+namespace
+{
 struct ResponseCase
 {
     const char* what;
@@ -419,6 +445,12 @@ struct ResponseCase
     double expectedDb;
     double toleranceDb;
 };
+
+std::ostream& operator<< (std::ostream& os, const ResponseCase& c)
+{
+    return os << c.what;
+}
+} // namespace
 
 class BandFilterBankResponse : public ::testing::TestWithParam<ResponseCase>
 {

@@ -24,6 +24,11 @@ struct SettingCase
     double expected;
 };
 
+std::ostream& operator<< (std::ostream& os, const SettingCase& c)
+{
+    return os << c.bank << " band " << c.band;
+}
+
 // What the lint and character controls at their default 0.5 set, single precision.
 constexpr std::array<SettingCase, 18> valuesAtHalf { {
     { "tone", 7, Field::frequencyHz, 8944.28 },
@@ -83,12 +88,15 @@ TEST_P (FilterBankValuesAtHalf, MatchTheVoicingTables)
 INSTANTIATE_TEST_SUITE_P (Cases, FilterBankValuesAtHalf, ::testing::ValuesIn (valuesAtHalf));
 
 //==============================================================================
+namespace
+{
 struct SettleCase
 {
     float lint;
     float character;
     double sampleRate;
 };
+} // namespace
 
 template <typename Bank>
 class FilterBankSettling : public ::testing::Test
