@@ -7,6 +7,7 @@ namespace
 using Lanes = juce::dsp::SIMDRegister<float>;
 
 constexpr size_t coefficientsPerBand = 5;
+constexpr int rampInterval = 16; // samples from one ramp step to the next
 constexpr uint16_t preparedRampSteps = 128;
 constexpr double nyquistMarginHz = 100.0;
 constexpr float gainFactorFloor = 1.0e-15f; // -300 dB, keeps the shelf and peak square roots finite
@@ -86,8 +87,8 @@ void BandFilterBank::prepare (const juce::dsp::ProcessSpec& spec)
     std::fill (rampActive.begin(), rampActive.end(), false);
     std::fill (rampCounters.begin(), rampCounters.end(), uint16_t { 0 });
 
-    for (auto& channel : filters)
-        std::fill (channel.begin(), channel.end(), FilterState {});
+    for (auto& group : filters)
+        std::fill (group.begin(), group.end(), FilterState {});
 
     rampSteps = preparedRampSteps;
 }
@@ -100,8 +101,8 @@ void BandFilterBank::rebuildFilters()
         std::copy (c.begin(), c.end(), coefficients.begin() + static_cast<std::ptrdiff_t> (band * coefficientsPerBand));
     }
 
-    for (auto& channel : filters)
-        channel.assign (bands.size(), FilterState {});
+    for (auto& group : filters)
+        group.assign (bands.size(), FilterState {});
 }
 
 BandFilterBank::Coefficients BandFilterBank::makeCoefficients (const BandParameters& band) const noexcept

@@ -66,9 +66,6 @@ public:
     /** Current settings of every band, in processing order. */
     const std::vector<BandParameters>& getBands() const noexcept { return bands; }
 
-    /** Samples between two ramp steps. */
-    static constexpr int rampInterval = 16;
-
 protected:
     BandFilterBank() = default;
 
@@ -96,8 +93,8 @@ private:
     double sampleRate = 0.0;
     uint8_t numChannels = 0;
     bool enabled = true;
-    std::vector<float> coefficients; // the running b0, b1, b2, a1, a2 of every band, shared by all channels
-    std::vector<std::vector<FilterState>> filters; // [channel group][band]
+    std::vector<float> coefficients;               // running b0, b1, b2, a1, a2 of every band, for all channels
+    std::vector<std::vector<FilterState>> filters; // [group of SIMD-lane-many channels][band]
     std::vector<BandParameters> bands;
-    bool updating = false;
+    bool updating = false; // raised while setBand writes a band's ramp data; a ramp step then skips
 };

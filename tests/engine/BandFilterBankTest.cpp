@@ -435,6 +435,35 @@ TEST (BandFilterBank, StereoChannelsShareCoefficientsMidGlide)
 }
 
 //==============================================================================
+// The host's buffer has at least the prepared channels; if one ever has fewer, the bank
+// filters those it has instead of writing past them, and ignores bands it does not have.
+TEST (BandFilterBank, StaysWithinTheBufferAndItsBands)
+{
+    TestBank wide { cutPeak };
+    TestBank narrow { cutPeak };
+    wide.prepare (makeSpec (48000.0, 2));
+    narrow.prepare (makeSpec (48000.0, 2));
+
+    narrow.setBand (boostedPeak, 1);
+    narrow.setBandGain (3.0f, 7);
+    narrow.setBandFrequency (300.0f, 2);
+    EXPECT_EQ (narrow.getBands().size(), 1u);
+    EXPECT_EQ (narrow.getBands()[0].gainDb, cutPeak.gainDb);
+
+    juce::AudioBuffer<float> stereo (2, 256);
+    juce::Random random (8);
+    fillWithNoise (stereo, random);
+    juce::AudioBuffer<float> mono (1, 256);
+    mono.copyFrom (0, 0, stereo, 0, 0, 256);
+
+    wide.process (stereo);
+    narrow.process (mono);
+
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ (mono.getSample (0, i), stereo.getSample (0, i)) << "sample " << i;
+}
+
+//==============================================================================
 namespace
 {
 struct ResponseCase
