@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/TaLookAndFeel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -47,6 +49,7 @@ public:
     float getInputLevelDb() const noexcept;
     float getOutputLevelDb() const noexcept;
     float getAveragedLevel() const noexcept { return averagedLevel.load(); }
+    TaLookAndFeel& getPluginLookAndFeel() noexcept { return lookAndFeel; }
 
 private:
     std::atomic<float> inputLevel { 0.0f };
@@ -54,6 +57,8 @@ private:
     std::atomic<float> averagedLevel { 0.0f };
 
     juce::AudioProcessorValueTreeState valueTreeState;
+
+    TaLookAndFeel lookAndFeel; // last: built after, and destroyed before, everything above
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickAudioProcessor)
 };
