@@ -256,12 +256,29 @@ void drawTitle (juce::Graphics& g)
     g.drawText ("Cobalt Wicket", Rectangle<float> (66.0f, 92.0f, 300.0f, 26.0f), juce::Justification::centredLeft);
 }
 
-void drawMeterWell (juce::Graphics& g, Rectangle<float> meter)
+// A meter reads (dB + 60) / 55 of its height from the bottom, so the decibel marks
+// beside it sit where its lit part ends at that level.
+void drawMeterWell (juce::Graphics& g, Rectangle<float> meter, bool marksOnLeft)
 {
     const auto well = meter.expanded (8.0f, 8.0f);
     juce::DropShadow (juce::Colours::black.withAlpha (0.22f), 10, { 0, 3 }).drawForRectangle (g, well.toNearestInt());
     g.setColour (darkVioletGrey);
     g.fillRoundedRectangle (well, 8.0f);
+
+    g.setFont (face ("Bold Italic", 15.0f));
+
+    for (int dB = -10; dB >= -50; dB -= 10)
+    {
+        const auto y = meter.getY() + meter.getHeight() * (1.0f - (float) (dB + 60) / 55.0f);
+        const auto tickX = marksOnLeft ? well.getX() - 10.0f : well.getRight() + 2.0f;
+
+        g.setColour (violetGrey);
+        g.fillRect (Rectangle<float> (tickX, y - 1.0f, 8.0f, 2.0f));
+        g.setColour (violetGrey.darker (0.3f));
+        g.drawText (juce::String (dB),
+                    Rectangle<float> (marksOnLeft ? tickX - 36.0f : tickX + 11.0f, y - 9.0f, 33.0f, 18.0f),
+                    marksOnLeft ? juce::Justification::centredRight : juce::Justification::centredLeft, false);
+    }
 }
 
 // The handheld recorder in the middle of the panel: its screen frames the bar display,
@@ -435,6 +452,11 @@ Image drawMeterFace()
     g.setGradientFill (lit);
     g.fillRect (meterChannel);
     drawSegmentLines (g, Colour (0x59000000));
+
+    // Shade the channel's rim, so that where the scaled cover's soft edge lets the lit
+    // face through, it shows a dark seam rather than a coloured one.
+    g.setColour (darkVioletGrey.withAlpha (0.6f));
+    g.drawRect (meterChannel, 1);
     return meter;
 }
 
@@ -517,7 +539,7 @@ Image drawBackground()
             const Rectangle<float> area (place.x, place.y, place.width, place.height);
 
             if (place.kind == FaceLayout::Kind::meter)
-                drawMeterWell (g, area);
+                drawMeterWell (g, area, area.getX() < 800.0f);
 
             if (place.kind == FaceLayout::Kind::knob)
                 drawScale (g, area);

@@ -90,7 +90,9 @@ void drawWidgets (juce::Graphics& g, juce::Rectangle<int> presetArea, juce::Rect
     panel.setLookAndFeel (nullptr);
 }
 
-juce::Image drawPreview (const Pictures& pictures)
+// The face as the editor shows it, playing or (bypassed) with the overlay in place of
+// the bar display and the bypass switch flipped.
+juce::Image drawPreview (const Pictures& pictures, bool bypassed)
 {
     constexpr float s = 0.625f;
     juce::Image preview (juce::Image::RGB, 1000, 500, true);
@@ -116,7 +118,13 @@ juce::Image drawPreview (const Pictures& pictures)
                 drawStripFrame (g, pictures.knobStrip, r, 300 * (4 + 9 * knob++));
                 break;
             case FaceLayout::Kind::toggle:
-                drawStripFrame (g, pictures.toggleStrip, r, 80 + 300 * (toggle++ % 2));
+            {
+                // bypass (drawn inverted), auto gain on, speaker mode off
+                const bool shownOn[] = { ! bypassed, true, false };
+                const auto on = shownOn[toggle++];
+                drawStripFrame (g, pictures.toggleStrip, r, 80 + (on ? 300 : 0));
+                break;
+            }
                 break;
             case FaceLayout::Kind::meter:
             {
@@ -135,6 +143,9 @@ juce::Image drawPreview (const Pictures& pictures)
                 break;
             case FaceLayout::Kind::barDisplay:
             {
+                if (bypassed)
+                    break;
+
                 // bars as the display draws them, from a made-up level history
                 const auto pitch = (float) r.getWidth() / 20.0f;
                 const auto barWidth = juce::roundToInt (pitch - 2.0f);
@@ -155,6 +166,9 @@ juce::Image drawPreview (const Pictures& pictures)
                 pickerArea = r;
                 break;
             case FaceLayout::Kind::bypassedOverlay:
+                if (bypassed)
+                    g.drawImageWithin (pictures.bypassed, r.getX(), r.getY(), r.getWidth(), r.getHeight(),
+                                       juce::RectanglePlacement::stretchToFit);
                 break;
         }
     }
@@ -191,11 +205,19 @@ int main (int argc, char** argv)
                          && writePng (pictures.cable, folder.getChildFile ("cable.png"))
                          && writePng (pictures.bypassed, folder.getChildFile ("bypassed.png"));
 
-    if (written && previewIndex > 0)
-        return writePng (drawPreview (pictures),
-                         juce::File::getCurrentWorkingDirectory().getChildFile (args[previewIndex + 1]))
-                   ? 0
-                   : 1;
+    if (! written)
+        return 1;
 
-    return written ? 0 : 1;
+    if (previewIndex > 0)
+    {
+        const auto preview = juce::File::getCurrentWorkingDirectory().getChildFile (args[previewIndex + 1]);
+        const auto bypassedPreview =
+            preview.getSiblingFile (preview.getFileNameWithoutExtension() + "-bypassed" + preview.getFileExtension());
+
+        if (! writePng (drawPreview (pictures, false), preview)
+            || ! writePng (drawPreview (pictures, true), bypassedPreview))
+            return 1;
+    }
+
+    return 0;
 }
