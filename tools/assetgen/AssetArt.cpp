@@ -41,7 +41,7 @@ ColourGradient vertical (Colour top, float topY, Colour bottom, float bottomY)
 
 // Removes coverage from a picture where the mask is drawn: the hole is as soft at its
 // edges as the mask, so a cut-out stays anti-aliased.
-void cutOut (Image& picture, const Image& mask, Point<int> origin)
+void cutOut (Image& picture, const Image& mask)
 {
     const Image::BitmapData dest (picture, Image::BitmapData::readWrite);
     const Image::BitmapData hole (mask, Image::BitmapData::readOnly);
@@ -52,7 +52,7 @@ void cutOut (Image& picture, const Image& mask, Point<int> origin)
             const auto holeAlpha = hole.getPixelColour (x, y).getAlpha();
 
             if (holeAlpha != 0)
-                reinterpret_cast<juce::PixelARGB*> (dest.getPixelPointer (origin.x + x, origin.y + y))
+                reinterpret_cast<juce::PixelARGB*> (dest.getPixelPointer (x, y))
                     ->multiplyAlpha (255 - holeAlpha);
         }
 }
@@ -109,7 +109,7 @@ Image drawKnobFrame (const Image& body, float angleRadians)
         g.setColour (juce::Colours::white);
         g.fillPath (shape, juce::AffineTransform::rotation (angleRadians).translated (150.0f, 150.0f));
     }
-    cutOut (frame, slot, {});
+    cutOut (frame, slot);
     return frame;
 }
 
@@ -136,7 +136,7 @@ void drawSwitch (juce::Graphics& g, bool on)
 
     g.setColour (Colour (0x38000000));
     g.fillEllipse (knob.expanded (1.5f).translated (0.0f, 3.5f));
-    g.setGradientFill (vertical (Colour (0xfffbfbf6), knob.getY(), Colour (0xffd3cfd9), knob.getBottom()));
+    g.setGradientFill (vertical (offWhite, knob.getY(), Colour (0xffd3cfd9), knob.getBottom()));
     g.fillEllipse (knob);
     g.setColour (darkVioletGrey.withAlpha (0.35f));
     g.drawEllipse (knob.reduced (0.75f), 1.5f);
@@ -160,12 +160,11 @@ void drawSegmentLines (juce::Graphics& g, Colour colour)
 
 //==============================================================================
 // Background.
-void drawLabel (juce::Graphics& g, const juce::String& text, Rectangle<float> area,
-                juce::Justification justification = juce::Justification::centred)
+void drawLabel (juce::Graphics& g, const juce::String& text, Rectangle<float> area)
 {
     g.setFont (face ("Bold Italic", 23.0f));
     g.setColour (darkVioletGrey);
-    g.drawText (text, area, justification, false);
+    g.drawText (text, area, juce::Justification::centred, false);
 }
 
 void drawScale (juce::Graphics& g, Rectangle<float> knob)
@@ -282,12 +281,18 @@ void drawMeterWell (juce::Graphics& g, Rectangle<float> meter, bool marksOnLeft)
 }
 
 // The handheld recorder in the middle of the panel: its screen frames the bar display,
-// and the cable's plug goes into its bottom edge.
+// and the cable's plug goes into its bottom edge, which the plug's top overlaps.
+Rectangle<float> deviceBody()
+{
+    constexpr float top = 168.0f;
+    return { 686.0f, top, 292.0f, placeOf (FaceLayout::Kind::cable).getY() + 4.0f - top };
+}
+
 void drawDevice (juce::Graphics& g)
 {
     const auto screen = placeOf (FaceLayout::Kind::barDisplay);
     const auto cable = placeOf (FaceLayout::Kind::cable);
-    const Rectangle<float> body (686.0f, 168.0f, 292.0f, cable.getY() + 4.0f - 168.0f);
+    const auto body = deviceBody();
 
     Path outline;
     outline.addRoundedRectangle (body, 34.0f);
@@ -370,7 +375,7 @@ void drawSignalFlow (juce::Graphics& g)
     const auto character = placeOf (K::knob, 5);
     const auto inMeter = placeOf (K::meter, 0).expanded (8.0f);
     const auto outMeter = placeOf (K::meter, 1).expanded (8.0f);
-    const Rectangle<float> device (686.0f, 168.0f, 292.0f, 439.0f);
+    const auto device = deviceBody();
     const auto scaleGap = 22.0f;
 
     drawArrow (g, straight (inGain.getRight() + 18.0f, inGain.getCentreY(), inMeter.getX() - 8.0f,

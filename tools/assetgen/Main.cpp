@@ -44,6 +44,8 @@ void drawStripFrame (juce::Graphics& g, const juce::Image& strip, juce::Rectangl
                                        .translated ((float) bounds.getX(), (float) bounds.getY()));
 }
 
+// Rough stand-ins for the preset panel and the size picker, drawn with the plug-in's
+// look, so that the preview shows how the art sits around them.
 void drawWidgets (juce::Graphics& g, juce::Rectangle<int> presetArea, juce::Rectangle<int> pickerArea)
 {
     TaLookAndFeel lookAndFeel;
