@@ -95,12 +95,83 @@ TEST_P (EveryPicture, TwoFetchesShareOneDecodedPicture)
 INSTANTIATE_TEST_SUITE_P (ImageResources, EveryPicture, ::testing::ValuesIn (pictures),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
+// The background's pixels are the editor's design units; these are the controls' places.
+TEST (BackgroundPicture, EveryControlLabelIsCentredUnderItsControl)
+{
+    struct Control
+    {
+        const char* label;
+        float x, y, width, height;
+    };
+
+    constexpr std::array<Control, 9> controls { {
+        { "Bypass", 200, 194, 84, 42 },
+        { "Auto Gain On", 182, 522, 84, 42 },
+        { "Speaker Mode", 775, 693, 84, 42 },
+        { "In Gain", 194, 638, 59, 59 },
+        { "Grit Blend", 551, 520, 59, 59 },
+        { "Out Gain", 1289, 639, 59, 59 },
+        { "Grit", 529, 348, 101, 101 },
+        { "Lint", 1012, 348, 101, 101 },
+        { "Character", 1157, 348, 101, 101 },
+    } };
+
+    const auto background = fetch (ImageResources::ta_mockup_1_bg_png, ImageResources::ta_mockup_1_bg_pngSize);
+
+    for (const auto& c : controls)
+    {
+        // the label's ink: dark pixels in a band under the control
+        const auto centreX = c.x + c.width * 0.5f;
+        const auto top = juce::roundToInt (c.y + c.height) + 4;
+        int left = 1600, right = -1, ink = 0;
+
+        for (int y = top; y < top + 40; ++y)
+            for (int x = juce::roundToInt (centreX) - 75; x <= juce::roundToInt (centreX) + 75; ++x)
+                if (background.getPixelAt (x, y).getPerceivedBrightness() < 0.45f)
+                {
+                    left = std::min (left, x);
+                    right = std::max (right, x);
+                    ++ink;
+                }
+
+        ASSERT_GT (ink, 60) << c.label << " has no label under it";
+        EXPECT_NEAR ((float) (left + right) * 0.5f, centreX, 3.0f) << c.label; // 3: the italic slant
+    }
+}
+
+TEST (BackgroundPicture, RecorderScreenFramesTheBarDisplayAndTheCableHangsFromIt)
+{
+    const auto background = fetch (ImageResources::ta_mockup_1_bg_png, ImageResources::ta_mockup_1_bg_pngSize);
+    auto brightness = [&background] (juce::Point<int> p)
+    { return background.getPixelAt (p.x, p.y).getPerceivedBrightness(); };
+
+    const juce::Rectangle<int> barDisplay (730, 248, 203, 180);
+
+    for (const auto corner : { barDisplay.getTopLeft(), barDisplay.getTopRight().translated (-1, 0),
+                               barDisplay.getBottomLeft().translated (0, -1),
+                               barDisplay.getBottomRight().translated (-1, -1) })
+        EXPECT_GT (brightness (corner), 0.8f) << "screen glass at " << corner.toString();
+
+    const auto bezel = barDisplay.expanded (12);
+
+    for (const auto side : { juce::Point<int> (bezel.getX(), bezel.getCentreY()),
+                             juce::Point<int> (bezel.getRight(), bezel.getCentreY()),
+                             juce::Point<int> (bezel.getCentreX(), bezel.getY()),
+                             juce::Point<int> (bezel.getCentreX(), bezel.getBottom()) })
+        EXPECT_LT (brightness (side), 0.3f) << "screen bezel at " << side.toString();
+
+    // the cable's plug is centred in its 30-unit box at x 729 and starts at y 603
+    EXPECT_LT (brightness ({ 744, 597 }), 0.7f) << "no recorder above the cable";
+    EXPECT_GT (brightness ({ 744, 640 }), 0.8f) << "panel, not recorder, where the cable hangs";
+}
+
 TEST (ToggleStrip, SwitchArtStaysInsideItsRowsAndColumnsInBothFrames)
 {
     const auto strip = fetch (ImageResources::toggle_1_strip_png, ImageResources::toggle_1_strip_pngSize);
 
     for (int frame = 0; frame < 2; ++frame)
-        EXPECT_EQ (artBounds (strip, { 0, frame * 300, 300, 300 }), juce::Rectangle<int> (25, 95 + frame * 300, 250, 110))
+        EXPECT_EQ (artBounds (strip, { 0, frame * 300, 300, 300 }),
+                   juce::Rectangle<int> (25, 95 + frame * 300, 250, 110))
             << "frame " << frame;
 }
 
