@@ -394,7 +394,7 @@ void drawSignalFlow (juce::Graphics& g)
     down.lineTo (character.getRight() + 36.0f, character.getCentreY());
     down.quadraticTo (outGain.getCentreX(), character.getCentreY(), outGain.getCentreX(),
                       character.getCentreY() + 60.0f);
-    down.lineTo (outGain.getCentreX(), outGain.getY() - 20.0f);
+    down.lineTo (outGain.getCentreX(), outGain.getY() - 28.0f);
     drawArrow (g, down);
 
     drawArrow (g, straight (outGain.getRight() + 18.0f, outGain.getCentreY(), outMeter.getX() - 8.0f,
