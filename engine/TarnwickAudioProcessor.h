@@ -5,6 +5,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
+
+class PresetManager;
 
 /** The Ferrowind plug-in instance: parameters, host state, signal chain and the
     levels that the editor shows. */
@@ -49,6 +52,7 @@ public:
     float getInputLevelDb() const noexcept;
     float getOutputLevelDb() const noexcept;
     float getAveragedLevel() const noexcept { return averagedLevel.load(); }
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
     TaLookAndFeel& getPluginLookAndFeel() noexcept { return lookAndFeel; }
 
 private:
@@ -57,6 +61,10 @@ private:
     std::atomic<float> averagedLevel { 0.0f };
 
     juce::AudioProcessorValueTreeState valueTreeState;
+
+    // Declared after valueTreeState: the manager listens to the state tree and must be
+    // deleted while the tree still exists.
+    std::unique_ptr<PresetManager> presetManager;
 
     TaLookAndFeel lookAndFeel; // last: built after, and destroyed before, everything above
 
