@@ -4,46 +4,18 @@
 #include "presets/PresetFolder.h"
 #include "presets/XmlFileReader.h"
 
-namespace
-{
-/** JUCE 7 sets a parameter that a new state tree lacks to its default value: it appends
-    a PARAM child for it and then reads that child like any other. A preset that lacks a
-    parameter is meant to leave it as it is, so each missing parameter gets a child with
-    its current value before the tree is installed, after the stored children and in
-    ascending order of identifier, as JUCE appends them. */
-void addMissingParameters (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state)
-{
-    static const juce::Identifier idProperty ("id");
-    static const juce::Identifier valueProperty ("value");
-
-    juce::StringArray ids;
-
-    for (auto* parameter : state.processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ids.add (ranged->paramID);
-
-    ids.sort (false);
-
-    for (const auto& id : ids)
-    {
-        // JUCE matches a child to a parameter by its "id" alone, whatever the child's type.
-        if (tree.getChildWithProperty (idProperty, id).isValid())
-            continue;
-
-        juce::ValueTree child ("PARAM");
-        child.setProperty (idProperty, id, nullptr);
-        child.setProperty (valueProperty, state.getRawParameterValue (id)->load(), nullptr);
-        tree.appendChild (child, nullptr);
-    }
-}
-} // namespace
-
 const juce::String PresetManager::presetExtension ("preset");
 const juce::String PresetManager::presetNameProperty ("presetName");
 
 const juce::StringArray PresetManager::factoryPresetNames {
-    "Default",         "Barely There", "Parallel Punch Up", "Jangler", "Practice Space Demo",
-    "Dinged Up", "Wonky Fuzz Pedal", "Live Footage, 2007",
+    "Default",
+    "Barely There",
+    "Parallel Punch Up",
+    "Jangler",
+    "Practice Space Demo",
+    "Dinged Up",
+    "Wonky Fuzz Pedal",
+    "Live Footage, 2007",
 };
 
 const juce::File& PresetManager::presetDirectory() { return PresetFolder::get(); }
@@ -98,11 +70,8 @@ void PresetManager::loadPreset (const juce::String& name)
     if (xml == nullptr)
         return;
 
-    auto tree = StateTreeReader::fromXml (*xml);
-    addMissingParameters (tree, valueTreeState);
-
-    // Replacing the tree redirects it, which rebinds currentPreset to the new tree.
-    valueTreeState.replaceState (tree);
+    // Installing the tree redirects the state, which rebinds currentPreset to the new tree.
+    StateTreeReader::install (valueTreeState, StateTreeReader::fromXml (*xml));
     currentPreset = name;
 }
 

@@ -24,11 +24,7 @@ using DamagedPresetFileTest = PresetTestFixture;
 TEST_F (DamagedPresetFileTest, UnreadableFileLeavesTheWholeStateUnchanged)
 {
     const auto valid = presetText (0.2f);
-    const std::string billionLaughs = "<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"aaaaaaaaaa\">"
-                                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                                      "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
-                                      "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
-                                      "<PARAMS presetName=\"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\"/>";
+    const char noise[] = "\xff\xfe<\x01PARAMS\x80\x00\x9f";
 
     struct Case
     {
@@ -41,12 +37,13 @@ TEST_F (DamagedPresetFileTest, UnreadableFileLeavesTheWholeStateUnchanged)
         Case { "not XML", "grit = 0.2, bypass = on" },
         Case { "cut short inside the root's start tag", valid.substr (0, valid.find (" pluginVersion")) },
         Case { "cut short after a child", valid.substr (0, valid.find ("</PARAMS>")) },
-        Case { "binary noise", std::string ("\x00\xff\xfe<\x01PARAMS\x80", 11) },
+        Case { "binary noise", std::string (noise, sizeof (noise) - 1) },
         Case { "unterminated attribute", "<PARAMS presetName=\"Open/>" },
         Case { "oversized but well-formed", valid + "<!--" + std::string (XmlFileReader::maxFileBytes, 'x') + "-->" },
         Case { "nested a hundred thousand deep", repeated ("<a>", 100000) + repeated ("</a>", 100000) },
-        Case { "exponential entities", billionLaughs },
-        Case { "external entity that never ends",
+        Case { "entity that refers to itself (JUCE recurses without end)",
+               "<!DOCTYPE PARAMS [<!ENTITY a \"x&a;x\">]><PARAMS presetName=\"&a;\"/>" },
+        Case { "DOCTYPE naming an endless external file",
                "<!DOCTYPE PARAMS SYSTEM \"/dev/zero\"><PARAMS presetName=\"&x;\"><PARAM id=\"grit\" value=\"0.2\"/>"
                "</PARAMS>" },
     };

@@ -5,14 +5,10 @@
 
 namespace
 {
+// Keeps the commas of a list of names away from the test macros.
 juce::StringArray namesOf (std::initializer_list<const char*> names)
 {
-    juce::StringArray result;
-
-    for (const auto* name : names)
-        result.add (name);
-
-    return result;
+    return juce::StringArray (names);
 }
 
 std::set<juce::String> asSet (const juce::StringArray& names, int from)
@@ -136,7 +132,15 @@ TEST_F (PresetManagerTest, LoadTakesTheNameItWasLoadedUnderAndTheStoredValues)
     EXPECT_EQ (value ("auto_gain"), 0.0f);
     EXPECT_EQ (value ("speaker"), 1.0f);
     EXPECT_NEAR (value ("lint"), 0.7f, valueTolerance); // not in the file: keeps its value
-    EXPECT_TRUE (stateTree().getChildWithProperty ("id", "lint").isValid());
+
+    // Parameters that the file lacks follow the stored ones, in ascending order.
+    juce::StringArray childIds;
+
+    for (const auto& child : stateTree())
+        childIds.add (child["id"].toString());
+
+    EXPECT_EQ (childIds, namesOf ({ "grit", "bypass", "auto_gain", "speaker", "character", "dry_wet", "in_gain", "lint",
+                                    "out_gain" }));
 }
 
 TEST_F (PresetManagerTest, LoadAcceptsAnotherRootTypeAndLaterSavesWriteIt)
@@ -314,7 +318,11 @@ TEST_F (PresetManagerTest, NamesThatLeaveTheFolderOrNameNoPlainFileAreIgnored)
     folder().getChildFile ("Sub").createDirectory();
     const auto planted = presetText (0.9f);
 
-    for (const juce::String name : { ".", "..", "../Escaped", "Sub/Inner", "Back\\slash", "/tmp/Absolute" })
+    // An absolute name inside this test process's own folders, so that no other process sees it.
+    const auto absoluteName = folder().getSiblingFile ("Absolute").getFullPathName();
+
+    for (const auto& name : { juce::String ("."), juce::String (".."), juce::String ("../Escaped"),
+                              juce::String ("Sub/Inner"), juce::String ("Back\\slash"), absoluteName })
     {
         SCOPED_TRACE (name);
 
