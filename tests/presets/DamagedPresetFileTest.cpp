@@ -4,21 +4,6 @@
 
 #include <array>
 
-namespace
-{
-std::string repeated (const std::string& text, size_t times)
-{
-    std::string result;
-
-    for (size_t i = 0; i < times; ++i)
-        result += text;
-
-    return result;
-}
-
-constexpr float valueTolerance = 1.0e-6f;
-} // namespace
-
 using DamagedPresetFileTest = PresetTestFixture;
 
 TEST_F (DamagedPresetFileTest, UnreadableFileLeavesTheWholeStateUnchanged)
@@ -40,7 +25,8 @@ TEST_F (DamagedPresetFileTest, UnreadableFileLeavesTheWholeStateUnchanged)
         Case { "binary noise", std::string (noise, sizeof (noise) - 1) },
         Case { "unterminated attribute", "<PARAMS presetName=\"Open/>" },
         Case { "oversized but well-formed", valid + "<!--" + std::string (XmlFileReader::maxFileBytes, 'x') + "-->" },
-        Case { "nested a hundred thousand deep", repeated ("<a>", 100000) + repeated ("</a>", 100000) },
+        Case { "nested a hundred thousand deep",
+               (juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000)).toStdString() },
         Case { "entity that refers to itself (JUCE recurses without end)",
                "<!DOCTYPE PARAMS [<!ENTITY a \"x&a;x\">]><PARAMS presetName=\"&a;\"/>" },
         Case { "DOCTYPE naming an endless external file",

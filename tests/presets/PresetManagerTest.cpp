@@ -15,8 +15,6 @@ std::set<juce::String> asSet (const juce::StringArray& names, int from)
 {
     return { names.begin() + from, names.end() };
 }
-
-constexpr float valueTolerance = 1.0e-6f;
 } // namespace
 
 using PresetManagerTest = PresetTestFixture;

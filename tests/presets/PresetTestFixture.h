@@ -24,6 +24,9 @@ protected:
         folder().deleteRecursively();
     }
 
+    /** Parameter values are floats that pass through text in the preset files. */
+    static constexpr float valueTolerance = 1.0e-6f;
+
     static const juce::File& folder() { return PresetManager::presetDirectory(); }
 
     PresetManager& presets() { return processor->getPresetManager(); }

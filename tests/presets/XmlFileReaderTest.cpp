@@ -6,14 +6,9 @@
 
 namespace
 {
-std::string repeated (const std::string& text, size_t times)
+std::string repeated (const char* text, int times)
 {
-    std::string result;
-
-    for (size_t i = 0; i < times; ++i)
-        result += text;
-
-    return result;
+    return juce::String::repeatedString (text, times).toStdString();
 }
 
 std::string paddedTo (size_t totalBytes, const std::string& document)
@@ -26,7 +21,7 @@ std::string paddedTo (size_t totalBytes, const std::string& document)
 TEST (XmlFileReader, LimitsRefuseOnlyWhatLiesBeyondThem)
 {
     constexpr auto maxBytes = static_cast<size_t> (XmlFileReader::maxFileBytes);
-    constexpr auto maxTags = static_cast<size_t> (XmlFileReader::maxElements);
+    constexpr auto maxTags = XmlFileReader::maxElements;
 
     struct Case
     {
