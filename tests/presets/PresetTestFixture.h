@@ -43,17 +43,21 @@ protected:
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (newValue));
     }
 
-    /** Writes the bytes as they are, without any line-ending conversion. */
+    /** Writes the bytes as they are, without any line-ending conversion; no bytes make
+        an empty file (File::replaceWithData would delete it instead). */
     static void writeFile (const juce::String& fileName, const std::string& bytes)
     {
-        folder().getChildFile (fileName).replaceWithData (bytes.data(), bytes.size());
+        const auto file = folder().getChildFile (fileName);
+        file.deleteFile();
+        ASSERT_TRUE (file.create().wasOk());
+        ASSERT_TRUE (file.appendData (bytes.data(), bytes.size()));
     }
 
     /** A small preset document whose "grit" tells which preset it is. */
-    static std::string presetText (float grit, const char* storedName = "Stored")
+    static std::string presetText (float grit)
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMS presetName=\"" + std::string (storedName)
-               + "\" pluginVersion=\"1.0.0\">\r\n  <PARAM id=\"grit\" value=\""
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMS presetName=\"Stored\" pluginVersion=\"1.0.0\">\r\n"
+               "  <PARAM id=\"grit\" value=\""
                + juce::String (grit).toStdString() + "\"/>\r\n</PARAMS>\r\n";
     }
 
