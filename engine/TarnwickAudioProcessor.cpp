@@ -1,6 +1,7 @@
 #include "engine/TarnwickAudioProcessor.h"
 
 #include "engine/StateTreeReader.h"
+#include "presets/PresetManager.h"
 
 namespace
 {
@@ -21,6 +22,8 @@ TarnwickAudioProcessor::TarnwickAudioProcessor()
     auto state = valueTreeState.state;
     state.setProperty ("presetName", "Default", nullptr);
     state.setProperty ("pluginVersion", "1.0.0", nullptr);
+
+    presetManager = std::make_unique<PresetManager> (valueTreeState);
 }
 
 TarnwickAudioProcessor::~TarnwickAudioProcessor() = default;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "editor/TaLookAndFeel.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
+
+class PresetManager;
 
 /** The Ferrowind plug-in instance: parameters, host state, signal chain and the
     levels that the editor shows. */
@@ -47,6 +52,8 @@ public:
     float getInputLevelDb() const noexcept;
     float getOutputLevelDb() const noexcept;
     float getAveragedLevel() const noexcept { return averagedLevel.load(); }
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+    TaLookAndFeel& getPluginLookAndFeel() noexcept { return lookAndFeel; }
 
 private:
     std::atomic<float> inputLevel { 0.0f };
@@ -54,6 +61,12 @@ private:
     std::atomic<float> averagedLevel { 0.0f };
 
     juce::AudioProcessorValueTreeState valueTreeState;
+
+    // Declared after valueTreeState: the manager listens to the state tree and must be
+    // deleted while the tree still exists.
+    std::unique_ptr<PresetManager> presetManager;
+
+    TaLookAndFeel lookAndFeel; // last: built after, and destroyed before, everything above
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickAudioProcessor)
 };
