@@ -9,6 +9,8 @@ constexpr uint16_t preparedRampSteps = 128;
 constexpr double nyquistMarginHz = 100.0;
 constexpr float gainFactorFloor = 1.0e-15f; // -300 dB, keeps the shelf and peak square roots finite
 
+constexpr size_t maxStereoBands = 16;
+
 constexpr BandFilterBank::Coefficients passThrough { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
 /** Divides b0, b1, b2, a1, a2 by a0 exactly as juce::dsp::IIR::Coefficients stores
@@ -208,6 +210,12 @@ void BandFilterBank::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto runLength = std::min (rampInterval, numSamples - start);
         const auto* bandCoefficients = coefficients.data();
 
+        if (channelsToRun == 2 && numBands <= maxStereoBands)
+        {
+            runStereo (channelData[0] + start, channelData[1] + start, runLength);
+            continue;
+        }
+
         for (int ch = 0; ch < channelsToRun; ++ch)
         {
             auto* samples = channelData[ch] + start;
@@ -217,5 +225,73 @@ void BandFilterBank::process (juce::AudioBuffer<float>& buffer) noexcept
                 runBiquad (samples, runLength, bandCoefficients + band * coefficientsPerBand, state[band].s1,
                            state[band].s2);
         }
+    }
+}
+
+void BandFilterBank::runStereo (float* left, float* right, int numSamples) noexcept
+{
+    // Left and right each take one lane of a SIMD register and go through every band
+    // sample by sample. Per lane these are runBiquad's operations in runBiquad's order, so
+    // the numbers are the same; what changes is the waiting. Band after band, each sample
+    // waits on the band's own feedback; here the two channels share every instruction, and
+    // a sample enters the next band while the band already takes the following sample.
+    using Lanes = juce::dsp::SIMDRegister<float>;
+    constexpr size_t width = Lanes::SIMDNumElements;
+    static_assert (width >= 2, "the two channels need a lane each");
+
+    const auto numBands = bands.size();
+    Lanes c[maxStereoBands * coefficientsPerBand];
+    Lanes s1[maxStereoBands], s2[maxStereoBands];
+    alignas (sizeof (Lanes)) float interleaved[static_cast<size_t> (rampInterval) * width] {};
+
+    const auto pair = [&interleaved] (float l, float r)
+    {
+        interleaved[0] = l;
+        interleaved[1] = r;
+        return Lanes::fromRawArray (interleaved);
+    };
+
+    for (size_t band = 0; band < numBands; ++band)
+    {
+        for (size_t k = 0; k < coefficientsPerBand; ++k)
+            c[band * coefficientsPerBand + k] = Lanes::expand (coefficients[band * coefficientsPerBand + k]);
+
+        s1[band] = pair (filters[0][band].s1, filters[1][band].s1);
+        s2[band] = pair (filters[0][band].s2, filters[1][band].s2);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        interleaved[static_cast<size_t> (i) * width] = left[i];
+        interleaved[static_cast<size_t> (i) * width + 1] = right[i];
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto* frame = interleaved + static_cast<size_t> (i) * width;
+        auto x = Lanes::fromRawArray (frame);
+
+        for (size_t band = 0; band < numBands; ++band)
+        {
+            const auto* k = c + band * coefficientsPerBand;
+            const auto y = (k[0] * x) + s1[band];
+            s1[band] = ((k[1] * x) - (k[3] * y)) + s2[band];
+            s2[band] = (k[2] * x) - (k[4] * y);
+            x = y;
+        }
+
+        x.copyToRawArray (frame);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = interleaved[static_cast<size_t> (i) * width];
+        right[i] = interleaved[static_cast<size_t> (i) * width + 1];
+    }
+
+    for (size_t band = 0; band < numBands; ++band)
+    {
+        filters[0][band] = { s1[band].get (0), s2[band].get (0) };
+        filters[1][band] = { s1[band].get (1), s2[band].get (1) };
     }
 }

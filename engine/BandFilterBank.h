@@ -85,6 +85,7 @@ private:
 
     Coefficients makeCoefficients (const BandParameters& band) const noexcept;
     void advanceCoefficientRamps() noexcept;
+    void runStereo (float* left, float* right, int numSamples) noexcept;
     void rebuildFilters();
 
     std::vector<bool> rampActive;
