@@ -37,6 +37,6 @@ target_include_directories(FerrowindHostTests PRIVATE
     "${CMAKE_SOURCE_DIR}" $<TARGET_PROPERTY:FerrowindHostJuce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(FerrowindHostTests PRIVATE
     $<TARGET_PROPERTY:FerrowindHostJuce,COMPILE_DEFINITIONS>
-    FERROWIND_VST3_PATH="$<TARGET_PROPERTY:Ferrowind_VST3,JUCE_PLUGIN_ARTEFACT_FILE>")
+    FERROWIND_VST3_PATH="$<GENEX_EVAL:$<TARGET_PROPERTY:Ferrowind_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
 add_dependencies(FerrowindHostTests Ferrowind_VST3)
 gtest_discover_tests(FerrowindHostTests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -52,6 +52,36 @@ void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)
             child.removeProperty (valueProperty, nullptr);
 }
 
+void StateTreeReader::install (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree)
+{
+    static const juce::Identifier paramType ("PARAM");
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier valueProperty ("value");
+
+    // JUCE 7 gives a parameter that the new tree lacks a child holding only its id, and
+    // with it the parameter's default value. The parameter should keep its current value
+    // instead, so its child is appended here with that value, in the same ascending order
+    // of identifiers in which JUCE would append it.
+    juce::StringArray missing;
+
+    for (auto* parameter : parameters.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (! tree.getChildWithProperty (idProperty, ranged->getParameterID()).isValid())
+                missing.add (ranged->getParameterID());
+
+    missing.sort (false);
+
+    for (const auto& id : missing)
+    {
+        juce::ValueTree child (paramType);
+        child.setProperty (idProperty, id, nullptr);
+        child.setProperty (valueProperty, parameters.getRawParameterValue (id)->load(), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+
+    parameters.replaceState (tree);
+}
+
 juce::ValueTree StateTreeReader::readTree (int depth)
 {
     if (depth > maxDepth)
@@ -142,9 +172,13 @@ juce::var StateTreeReader::readVar (int depth)
                 return {};
             }
 
+            // Past the end JUCE's reader adds an empty element per remaining count. A count
+            // that a stream of this size could have written keeps that; a larger one is
+            // bogus and is cut to the size, so the work stays bounded by the data.
+            const auto count = juce::jmin (static_cast<juce::int64> (input.readCompressedInt()), static_cast<juce::int64> (input.getDataSize()));
             juce::Array<juce::var> elements;
 
-            for (int i = input.readCompressedInt(); --i >= 0 && ! input.isExhausted() && ! tooDeep;)
+            for (juce::int64 i = 0; i < count && ! tooDeep; ++i)
                 elements.add (readVar (depth + 1));
 
             return elements;

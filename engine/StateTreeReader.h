@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 /** Turns data from outside the plug-in (a host's saved state, a preset file) into a
     state tree that is safe to install as the parameter state.
@@ -24,6 +24,10 @@ public:
 
     /** The tree of an XML element, as juce::ValueTree::fromXml makes it. */
     static juce::ValueTree fromXml (const juce::XmlElement& xml);
+
+    /** Makes the tree the parameter state, under the state's lock. A parameter that the
+        tree holds no PARAM child for keeps its current value and gets a new child. */
+    static void install (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree);
 
     /** Removes every PARAM child's "value" that does not convert to a finite float. */
     static void removeNonFiniteParameterValues (juce::ValueTree& state);

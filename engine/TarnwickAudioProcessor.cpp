@@ -399,7 +399,7 @@ void TarnwickAudioProcessor::setStateInformation (const void* data, int sizeInBy
     auto tree = StateTreeReader::fromStream (data, static_cast<size_t> (sizeInBytes));
 
     if (tree.isValid())
-        valueTreeState.replaceState (tree);
+        StateTreeReader::install (valueTreeState, tree);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
