@@ -2,6 +2,7 @@
 
 #include "engine/AutoGain.h"
 #include "engine/Saturator.h"
+#include "engine/TaBallisticsFilter.h"
 #include "engine/SpeakerFilterBank.h"
 #include "engine/TaCompressor.h"
 #include "engine/TaLimiter2.h"
@@ -88,7 +89,7 @@ private:
     Saturator outputSaturator;
     juce::dsp::Gain<float> inputGain, outputGain;
     juce::dsp::DryWetMixer<float> inputSaturatorMix, dynamicsMix, outputSaturatorMix;
-    juce::dsp::BallisticsFilter<float> inputEnvelope, outputEnvelope, autoGainEnvelope;
+    TaBallisticsFilter inputEnvelope, outputEnvelope, autoGainEnvelope;
     juce::AudioBuffer<float> inputEnvelopeBuffer, outputEnvelopeBuffer, autoGainEnvelopeBuffer;
     std::atomic<float> inputLevel { 0.0f };
     std::atomic<float> outputLevel { 0.0f };
