@@ -4,12 +4,13 @@
 
 namespace
 {
+using Lanes = juce::dsp::SIMDRegister<float>;
+
 constexpr size_t coefficientsPerBand = 5;
+constexpr int rampInterval = 16; // samples from one ramp step to the next
 constexpr uint16_t preparedRampSteps = 128;
 constexpr double nyquistMarginHz = 100.0;
 constexpr float gainFactorFloor = 1.0e-15f; // -300 dB, keeps the shelf and peak square roots finite
-
-constexpr size_t maxStereoBands = 16;
 
 constexpr BandFilterBank::Coefficients passThrough { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };
 
@@ -22,25 +23,44 @@ BandFilterBank::Coefficients normalise (const std::array<float, 6>& raw) noexcep
     return { raw[0] * a0Inverse, raw[1] * a0Inverse, raw[2] * a0Inverse, raw[4] * a0Inverse, raw[5] * a0Inverse };
 }
 
-/** Runs one band over a stretch of one channel, in place. The arithmetic, operand
-    order included, is that of juce::dsp::IIR::Filter<float>::processSample for a
-    second-order filter, which does not flush denormals per sample either. */
-inline void runBiquad (float* samples, int numSamples, const float* c, float& s1, float& s2) noexcept
+/** One sample through one band on every lane at once, one channel per lane. Per lane
+    this is the arithmetic, operand order included, of juce::dsp::IIR::Filter<float>::
+    processSample for a second-order filter (which does not flush denormals per sample
+    either), so each channel gets the samples JUCE's filter would give it. */
+inline Lanes tick (const float* c, Lanes input, Lanes& z1, Lanes& z2) noexcept
 {
-    const auto b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[3], a2 = c[4];
-    auto z1 = s1, z2 = s2;
+    const auto output = (Lanes::expand (c[0]) * input) + z1;
+    z1 = (Lanes::expand (c[1]) * input) - (Lanes::expand (c[3]) * output) + z2;
+    z2 = (Lanes::expand (c[2]) * input) - (Lanes::expand (c[4]) * output);
+    return output;
+}
 
-    for (int i = 0; i < numSamples; ++i)
+/** Copies samples [start, start + count) of up to Lanes::size() channels into lanes;
+    lanes without a channel hold zeros. */
+inline void interleave (float* const* channels, int numChannels, int start, int count, Lanes* frames) noexcept
+{
+    alignas (Lanes) float frame[Lanes::size()] {};
+
+    for (int i = 0; i < count; ++i)
     {
-        const auto input = samples[i];
-        const auto output = (b0 * input) + z1;
-        z1 = (b1 * input) - (a1 * output) + z2;
-        z2 = (b2 * input) - (a2 * output);
-        samples[i] = output;
-    }
+        for (int ch = 0; ch < numChannels; ++ch)
+            frame[ch] = channels[ch][start + i];
 
-    s1 = z1;
-    s2 = z2;
+        frames[i] = Lanes::fromRawArray (frame);
+    }
+}
+
+inline void deinterleave (const Lanes* frames, int start, int count, float* const* channels, int numChannels) noexcept
+{
+    alignas (Lanes) float frame[Lanes::size()];
+
+    for (int i = 0; i < count; ++i)
+    {
+        frames[i].copyToRawArray (frame);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][start + i] = frame[ch];
+    }
 }
 } // namespace
 
@@ -60,15 +80,15 @@ void BandFilterBank::prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = static_cast<uint8_t> (spec.numChannels);
         sampleRate = spec.sampleRate;
-        filters.assign (numChannels, {});
+        filters.assign ((numChannels + Lanes::size() - 1) / Lanes::size(), {});
         rebuildFilters();
     }
 
     std::fill (rampActive.begin(), rampActive.end(), false);
     std::fill (rampCounters.begin(), rampCounters.end(), uint16_t { 0 });
 
-    for (auto& channel : filters)
-        std::fill (channel.begin(), channel.end(), FilterState {});
+    for (auto& group : filters)
+        std::fill (group.begin(), group.end(), FilterState {});
 
     rampSteps = preparedRampSteps;
 }
@@ -81,8 +101,8 @@ void BandFilterBank::rebuildFilters()
         std::copy (c.begin(), c.end(), coefficients.begin() + static_cast<std::ptrdiff_t> (band * coefficientsPerBand));
     }
 
-    for (auto& channel : filters)
-        channel.assign (bands.size(), FilterState {});
+    for (auto& group : filters)
+        group.assign (bands.size(), FilterState {});
 }
 
 BandFilterBank::Coefficients BandFilterBank::makeCoefficients (const BandParameters& band) const noexcept
@@ -198,11 +218,11 @@ void BandFilterBank::process (juce::AudioBuffer<float>& buffer) noexcept
     const auto numBands = bands.size();
     auto* const* channelData = buffer.getArrayOfWritePointers();
 
-    // Sample by sample, every channel through every band with a ramp step before every
-    // 16th sample, is the same arithmetic as each channel running band after band over
-    // the 16 samples between two steps: a band's output at a sample depends only on its
-    // own earlier samples and on the bands before it. The run order keeps each band's
-    // coefficients and state in registers.
+    // Sample by sample, every channel through every band in order, a ramp step before
+    // every 16th sample. The channels run side by side in the lanes of SIMD registers:
+    // they share the coefficients and never mix, and one recursion costs what one channel
+    // would. Going sample-major across the bands lets the processor overlap the bands'
+    // recursions, which bound the speed when each band runs alone.
     for (int start = 0; start < numSamples; start += rampInterval)
     {
         advanceCoefficientRamps();
@@ -210,88 +230,29 @@ void BandFilterBank::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto runLength = std::min (rampInterval, numSamples - start);
         const auto* bandCoefficients = coefficients.data();
 
-        if (channelsToRun == 2 && numBands <= maxStereoBands)
+        for (size_t group = 0; group < filters.size(); ++group)
         {
-            runStereo (channelData[0] + start, channelData[1] + start, runLength);
-            continue;
+            const auto firstChannel = static_cast<int> (group * Lanes::size());
+            const auto groupChannels = std::min (static_cast<int> (Lanes::size()), channelsToRun - firstChannel);
+
+            if (groupChannels <= 0)
+                break;
+
+            Lanes frames[rampInterval];
+            interleave (channelData + firstChannel, groupChannels, start, runLength, frames);
+            auto* state = filters[group].data();
+
+            for (int i = 0; i < runLength; ++i)
+            {
+                auto x = frames[i];
+
+                for (size_t band = 0; band < numBands; ++band)
+                    x = tick (bandCoefficients + band * coefficientsPerBand, x, state[band].s1, state[band].s2);
+
+                frames[i] = x;
+            }
+
+            deinterleave (frames, start, runLength, channelData + firstChannel, groupChannels);
         }
-
-        for (int ch = 0; ch < channelsToRun; ++ch)
-        {
-            auto* samples = channelData[ch] + start;
-            auto* state = filters[static_cast<size_t> (ch)].data();
-
-            for (size_t band = 0; band < numBands; ++band)
-                runBiquad (samples, runLength, bandCoefficients + band * coefficientsPerBand, state[band].s1,
-                           state[band].s2);
-        }
-    }
-}
-
-void BandFilterBank::runStereo (float* left, float* right, int numSamples) noexcept
-{
-    // Left and right each take one lane of a SIMD register and go through every band
-    // sample by sample. Per lane these are runBiquad's operations in runBiquad's order, so
-    // the numbers are the same; what changes is the waiting. Band after band, each sample
-    // waits on the band's own feedback; here the two channels share every instruction, and
-    // a sample enters the next band while the band already takes the following sample.
-    using Lanes = juce::dsp::SIMDRegister<float>;
-    constexpr size_t width = Lanes::SIMDNumElements;
-    static_assert (width >= 2, "the two channels need a lane each");
-
-    const auto numBands = bands.size();
-    Lanes c[maxStereoBands * coefficientsPerBand];
-    Lanes s1[maxStereoBands], s2[maxStereoBands];
-    alignas (sizeof (Lanes)) float interleaved[static_cast<size_t> (rampInterval) * width] {};
-
-    const auto pair = [&interleaved] (float l, float r)
-    {
-        interleaved[0] = l;
-        interleaved[1] = r;
-        return Lanes::fromRawArray (interleaved);
-    };
-
-    for (size_t band = 0; band < numBands; ++band)
-    {
-        for (size_t k = 0; k < coefficientsPerBand; ++k)
-            c[band * coefficientsPerBand + k] = Lanes::expand (coefficients[band * coefficientsPerBand + k]);
-
-        s1[band] = pair (filters[0][band].s1, filters[1][band].s1);
-        s2[band] = pair (filters[0][band].s2, filters[1][band].s2);
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        interleaved[static_cast<size_t> (i) * width] = left[i];
-        interleaved[static_cast<size_t> (i) * width + 1] = right[i];
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        auto* frame = interleaved + static_cast<size_t> (i) * width;
-        auto x = Lanes::fromRawArray (frame);
-
-        for (size_t band = 0; band < numBands; ++band)
-        {
-            const auto* k = c + band * coefficientsPerBand;
-            const auto y = (k[0] * x) + s1[band];
-            s1[band] = ((k[1] * x) - (k[3] * y)) + s2[band];
-            s2[band] = (k[2] * x) - (k[4] * y);
-            x = y;
-        }
-
-        x.copyToRawArray (frame);
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = interleaved[static_cast<size_t> (i) * width];
-        right[i] = interleaved[static_cast<size_t> (i) * width + 1];
-    }
-
-    for (size_t band = 0; band < numBands; ++band)
-    {
-        filters[0][band] = { s1[band].get (0), s2[band].get (0) };
-        filters[1][band] = { s1[band].get (1), s2[band].get (1) };
     }
 }
