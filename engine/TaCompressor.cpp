@@ -47,24 +47,25 @@ void TaCompressor::process (juce::AudioBuffer<float>& buffer) noexcept
     const auto numSamples = (size_t)buffer.getNumSamples();
     jassert ((int)numChannels <= detectorBuffer.getNumChannels() && (int)numSamples <= detectorBuffer.getNumSamples());
 
-    if (numChannels == 0)
-        return;
-
     juce::dsp::AudioBlock<float> block (buffer);
-    auto envelopes = juce::dsp::AudioBlock<float> (detectorBuffer)
-                         .getSubsetChannelBlock (0, numChannels)
-                         .getSubBlock (0, numSamples);
-    detector.process (juce::dsp::ProcessContextNonReplacing<float> (block, envelopes));
 
-    // Each channel's envelope first, then the loudest of them drives every channel.
-    auto* linked = envelopes.getChannelPointer (0);
-    for (size_t channel = 1; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::max (linked, linked, envelopes.getChannelPointer (channel), (int)numSamples);
+    if (numChannels > 0)
+    {
+        auto envelopes = juce::dsp::AudioBlock<float> (detectorBuffer)
+                             .getSubsetChannelBlock (0, numChannels)
+                             .getSubBlock (0, numSamples);
+        detector.process (juce::dsp::ProcessContextNonReplacing<float> (block, envelopes));
 
-    computeGainFactors (linked, (int)numSamples);
+        // Each channel's envelope first, then the loudest of them drives every channel.
+        auto* linked = envelopes.getChannelPointer (0);
+        for (size_t channel = 1; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::max (linked, linked, envelopes.getChannelPointer (channel), (int)numSamples);
 
-    for (size_t channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), linked, (int)numSamples);
+        computeGainFactors (linked, (int)numSamples);
+
+        for (size_t channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), linked, (int)numSamples);
+    }
 
     makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
