@@ -50,6 +50,7 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
     if (numChannels > 0)
         detector.process (juce::dsp::ProcessContextNonReplacing<float> (block, envelopes));
 
+    // Below 4 Hz a quarter second holds no whole sample: the gain never updates.
     if (updateIntervalSamples <= 0)
     {
         applyGain (block, 0, numSamples);
