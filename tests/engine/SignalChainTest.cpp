@@ -1,3 +1,4 @@
+#include "tests/engine/BlockProcessing.h"
 #include "tests/engine/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -109,8 +110,8 @@ TEST_P (IgnoredBlock, LeavesSamplesLevelsAndChainStateUntouched)
 
     auto warmUp = ChainTestRig::makeNoise (2, blockSize * 8, 0.5f, 1);
     auto warmUpCopy = warmUp;
-    seesBlock.processInBlocks (warmUp, blockSize);
-    neverSeesBlock.processInBlocks (warmUpCopy, blockSize);
+    processInBlocks (seesBlock, warmUp, blockSize);
+    processInBlocks (neverSeesBlock, warmUpCopy, blockSize);
     const auto levelsBefore = levelsOf (seesBlock.processor);
 
     if (GetParam().bypassed)
@@ -232,25 +233,16 @@ TEST_P (DryPath, IsToneAndSpeakerBanksOnly)
     // Silence while the mixers' 50 ms volume smoothing and the banks' glides run out.
     constexpr int settlingBlocks = 12;
     rig.processSilence (settlingBlocks, blockSize);
-    juce::AudioBuffer<float> silence (numChannels, blockSize);
-
-    for (int i = 0; i < settlingBlocks; ++i)
-    {
-        silence.clear();
-        tone.process (silence);
-        speaker.process (silence);
-    }
+    auto silence = constantSignal (numChannels, settlingBlocks * blockSize, 0.0f);
+    processInBlocks (tone, silence, blockSize);
+    processInBlocks (speaker, silence, blockSize);
 
     auto output = ChainTestRig::makeNoise (numChannels, blockSize * 16, 0.5f, 11);
     auto expected = output;
-    rig.processInBlocks (output, blockSize);
+    processInBlocks (rig, output, blockSize);
 
-    for (int start = 0; start < expected.getNumSamples(); start += blockSize)
-    {
-        juce::AudioBuffer<float> block (expected.getArrayOfWritePointers(), numChannels, start, blockSize);
-        tone.process (block);
-        speaker.process (block);
-    }
+    processInBlocks (tone, expected, blockSize);
+    processInBlocks (speaker, expected, blockSize);
 
     EXPECT_TRUE (bitIdentical (output, expected));
 }
@@ -331,8 +323,8 @@ TEST (SignalChain, InAndOutGainMapTheirRangeToPlusMinus35Db)
 
         auto signal = ChainTestRig::makeNoise (2, blockSize * 10, 0.1f, 5);
         auto referenceSignal = signal;
-        rig.processInBlocks (signal, blockSize);
-        reference.processInBlocks (referenceSignal, blockSize);
+        processInBlocks (rig, signal, blockSize);
+        processInBlocks (reference, referenceSignal, blockSize);
 
         const auto isInput = juce::String (row.parameter) == "in_gain";
         const auto levelDb = isInput ? rig.processor.getInputLevelDb() : rig.processor.getOutputLevelDb();
@@ -354,9 +346,7 @@ TEST (SignalChain, EnvelopeCoefficientsAt48kHzAreOnePoleTimeConstants)
     ChainTestRig rig (1, blockSize);
     rig.set ("auto_gain", 0.0f);
 
-    juce::AudioBuffer<float> step (1, blockSize);
-    step.clear();
-    juce::FloatVectorOperations::fill (step.getWritePointer (0), static_cast<float> (amplitude), blockSize);
+    auto step = constantSignal (1, blockSize, static_cast<float> (amplitude));
     rig.process (step);
     const double inputCharged = juce::Decibels::decibelsToGain (static_cast<double> (rig.processor.getInputLevelDb()));
     const double autoGainCharged = rig.processor.getAveragedLevel();
@@ -389,10 +379,8 @@ TEST (SignalChain, QuietInputInShortBlocksIsMeasuredNotTakenForSilence)
     rig.set ("auto_gain", 0.0f);
 
     // Three seconds of DC: ten time constants of the 300 ms attack.
-    juce::AudioBuffer<float> quiet (1, 3 * 48000);
-    juce::FloatVectorOperations::fill (quiet.getWritePointer (0), juce::Decibels::decibelsToGain (levelDb),
-                                       quiet.getNumSamples());
-    rig.processInBlocks (quiet, blockSize);
+    auto quiet = constantSignal (1, 3 * 48000, juce::Decibels::decibelsToGain (levelDb));
+    processInBlocks (rig, quiet, blockSize);
 
     EXPECT_NEAR (rig.processor.getInputLevelDb(), levelDb, toleranceDb);
 }
@@ -457,7 +445,7 @@ TEST (SignalChain, PrepareToPlayRestartsAveragingButKeepsLevelsAndAppliedValues)
     constexpr int blockSize = 480;
     ChainTestRig rig (2, blockSize);
     auto signal = ChainTestRig::makeNoise (2, blockSize * 4, 0.5f, 9);
-    rig.processInBlocks (signal, blockSize);
+    processInBlocks (rig, signal, blockSize);
     const auto inputLevelDb = rig.processor.getInputLevelDb();
     ASSERT_GT (rig.processor.getAveragedLevel(), 0.0f);
 
@@ -515,7 +503,7 @@ TEST (SignalChain, OverlongBlockIsProcessedAsPreparedSizePieces)
     auto whole = ChainTestRig::makeNoise (2, 700, 0.5f, 21);
     auto inPieces = whole;
     oneBlock.process (whole);
-    pieces.processInBlocks (inPieces, preparedSize);
+    processInBlocks (pieces, inPieces, preparedSize);
 
     EXPECT_TRUE (bitIdentical (whole, inPieces));
     EXPECT_TRUE (levelsOf (oneBlock.processor) == levelsOf (pieces.processor));
