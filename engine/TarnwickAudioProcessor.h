@@ -2,8 +2,8 @@
 
 #include "engine/AutoGain.h"
 #include "engine/Saturator.h"
-#include "engine/TaBallisticsFilter.h"
 #include "engine/SpeakerFilterBank.h"
+#include "engine/TaBallisticsFilter.h"
 #include "engine/TaCompressor.h"
 #include "engine/TaLimiter2.h"
 #include "engine/ToneFilterBank.h"
