@@ -2,6 +2,7 @@
 
 #include "engine/GainTarget.h"
 #include "engine/StateTreeReader.h"
+#include "presets/PresetManager.h"
 
 namespace
 {
@@ -95,6 +96,8 @@ TarnwickAudioProcessor::TarnwickAudioProcessor()
     auto state = valueTreeState.state;
     state.setProperty ("presetName", "Default", nullptr);
     state.setProperty ("pluginVersion", "1.0.0", nullptr);
+
+    presetManager = std::make_unique<PresetManager> (valueTreeState);
 }
 
 TarnwickAudioProcessor::~TarnwickAudioProcessor() = default;

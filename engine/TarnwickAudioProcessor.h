@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/TaLookAndFeel.h"
 #include "engine/AutoGain.h"
 #include "engine/Saturator.h"
 #include "engine/SpeakerFilterBank.h"
@@ -13,6 +14,9 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
+#include <memory>
+
+class PresetManager;
 
 /** The Ferrowind plug-in instance: parameters, host state, signal chain and the
     levels that the editor shows. */
@@ -57,6 +61,8 @@ public:
     float getInputLevelDb() const noexcept;
     float getOutputLevelDb() const noexcept;
     float getAveragedLevel() const noexcept { return averagedLevel.load(); }
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+    TaLookAndFeel& getPluginLookAndFeel() noexcept { return lookAndFeel; }
 
     /** The gains, in decibels, that one "grit" value gives the four grit-driven stages. */
     struct GritStageGains
@@ -126,6 +132,12 @@ private:
 
     float lastCharacter = 0.0f;
     float lastLint = 0.0f;
+
+    // Declared after valueTreeState: the manager listens to the state tree and must be
+    // deleted while the tree still exists.
+    std::unique_ptr<PresetManager> presetManager;
+
+    TaLookAndFeel lookAndFeel; // last: built after, and destroyed before, everything above
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickAudioProcessor)
 };

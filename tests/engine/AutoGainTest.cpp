@@ -1,5 +1,5 @@
 #include "engine/AutoGain.h"
-#include "tests/engine/BlockProcessing.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,6 @@ constexpr double sampleRate = 44100.0;
 constexpr int updateInterval = 11025; // a quarter of a second at 44.1 kHz
 constexpr int rampLength = 441;       // 10 ms at 44.1 kHz
 
-float fromDb (float levelDb)
-{
-    return std::pow (10.0f, levelDb / 20.0f);
-}
 float toDb (float gain)
 {
     return 20.0f * std::log10 (gain);

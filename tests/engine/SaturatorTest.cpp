@@ -1,5 +1,5 @@
 #include "engine/Saturator.h"
-#include "tests/engine/BlockProcessing.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/BlockProcessing.h"
+#include "tests/engine/StageTesting.h"
 #include "tests/engine/ChainTestRig.h"
 
 #include <gtest/gtest.h>

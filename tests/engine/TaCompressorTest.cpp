@@ -1,6 +1,6 @@
 #include "engine/TaCompressor.h"
 #include "engine/TaLimiter2.h"
-#include "tests/engine/BlockProcessing.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,6 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-
-float fromDb (float levelDb)
-{
-    return std::pow (10.0f, levelDb / 20.0f);
-}
 
 /** Records the linked detector value that reaches the gain computer and changes nothing. */
 struct DetectorProbe : TaCompressor

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <cmath>
 
 /** Runs a stage over a whole signal in place, in host-style blocks of blockSize samples
     (the last one shorter), each block a view into the signal. */
@@ -24,4 +25,10 @@ inline juce::AudioBuffer<float> constantSignal (int numChannels, int numSamples,
     for (int channel = 0; channel < numChannels; ++channel)
         juce::FloatVectorOperations::fill (signal.getWritePointer (channel), value, numSamples);
     return signal;
+}
+
+/** Linear amplitude of a level in dB. */
+inline float fromDb (float levelDb)
+{
+    return std::pow (10.0f, levelDb / 20.0f);
 }

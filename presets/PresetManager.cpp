@@ -1,0 +1,141 @@
+#include "presets/PresetManager.h"
+
+#include "engine/StateTreeReader.h"
+#include "presets/PresetFolder.h"
+#include "presets/XmlFileReader.h"
+
+const juce::String PresetManager::presetExtension ("preset");
+const juce::String PresetManager::presetNameProperty ("presetName");
+
+const juce::StringArray PresetManager::factoryPresetNames {
+    "Default",
+    "Barely There",
+    "Parallel Punch Up",
+    "Jangler",
+    "Practice Space Demo",
+    "Dinged Up",
+    "Wonky Fuzz Pedal",
+    "Live Footage, 2007",
+};
+
+const juce::File& PresetManager::presetDirectory() { return PresetFolder::get(); }
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state) : valueTreeState (state)
+{
+    const auto& folder = presetDirectory();
+
+    if (folder != juce::File() && ! folder.exists())
+        folder.createDirectory();
+
+    valueTreeState.state.addListener (this);
+    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+}
+
+PresetManager::~PresetManager() { valueTreeState.state.removeListener (this); }
+
+juce::String PresetManager::getCurrentPreset() const { return currentPreset.toString(); }
+
+PresetList PresetManager::getAllPresets() const
+{
+    juce::StringArray names;
+
+    for (const auto& file : presetDirectory().findChildFiles (juce::File::findFiles, false, "*." + presetExtension))
+        names.add (file.getFileNameWithoutExtension());
+
+    return orderPresetNames (std::move (names));
+}
+
+PresetList PresetManager::orderPresetNames (juce::StringArray names)
+{
+    PresetList list;
+
+    for (const auto& factoryName : factoryPresetNames)
+    {
+        if (names.contains (factoryName))
+        {
+            list.names.add (factoryName);
+            names.removeString (factoryName);
+        }
+    }
+
+    list.numFactoryPresets = list.names.size();
+    list.names.addArray (names);
+    return list;
+}
+
+void PresetManager::loadPreset (const juce::String& name)
+{
+    const auto xml = XmlFileReader::read (presetFile (name));
+
+    if (xml == nullptr)
+        return;
+
+    // Installing the tree redirects the state, which rebinds currentPreset to the new tree.
+    StateTreeReader::install (valueTreeState, StateTreeReader::fromXml (*xml));
+    currentPreset = name;
+}
+
+void PresetManager::savePreset (const juce::String& name)
+{
+    const auto file = presetFile (name);
+
+    if (file == juce::File())
+        return;
+
+    currentPreset = name;
+
+    // writeTo goes through a temporary file beside the target and renames it over the
+    // target, so a write that fails leaves an existing preset of this name intact.
+    if (const auto xml = valueTreeState.copyState().createXml())
+        xml->writeTo (file);
+}
+
+void PresetManager::deletePreset (const juce::String& name)
+{
+    const auto file = presetFile (name);
+
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return;
+
+    currentPreset = juce::String();
+}
+
+int PresetManager::loadNextPreset() { return loadPresetBeside (1); }
+
+int PresetManager::loadPreviousPreset() { return loadPresetBeside (-1); }
+
+int PresetManager::loadPresetBeside (int step)
+{
+    const auto names = getAllPresets().names;
+
+    if (names.isEmpty())
+        return -1;
+
+    // A current preset that is not listed has index -1, so it steps to the first or the last.
+    auto index = names.indexOf (getCurrentPreset()) + step;
+
+    if (index > names.size() - 1)
+        index = 0;
+    else if (index < 0)
+        index = names.size() - 1;
+
+    loadPreset (names[index]);
+    return index;
+}
+
+void PresetManager::valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged)
+{
+    currentPreset.referTo (treeWhichHasBeenChanged.getPropertyAsValue (presetNameProperty, nullptr));
+}
+
+juce::File PresetManager::presetFile (const juce::String& name)
+{
+    const auto& folder = presetDirectory();
+
+    if (folder == juce::File() || name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+        return {};
+
+    // Joined as text: getChildFile would take a name that begins with '~' for a path in
+    // someone's home folder, outside the preset folder.
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name + "." + presetExtension);
+}

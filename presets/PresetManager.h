@@ -1,0 +1,72 @@
+#pragma once
+
+#include "presets/PresetList.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Keeps the current preset's name in the parameter state tree, and lists, loads, saves
+    and deletes the preset files: one XML file per preset, holding the whole state tree.
+
+    Every operation runs on the message thread. The name of the current preset is the
+    tree's "presetName" property; when the tree is replaced (a preset load, a host state
+    restore) the manager follows the new tree.
+*/
+class PresetManager : public juce::ValueTree::Listener
+{
+public:
+    /** The folder of the preset files. Worked out on first use, so that it is never
+        computed before the environment it depends on is in place. */
+    static const juce::File& presetDirectory();
+
+    static const juce::String presetExtension;
+    static const juce::String presetNameProperty;
+
+    /** The preset files with these names are the factory presets, listed first in this order. */
+    static const juce::StringArray factoryPresetNames;
+
+    explicit PresetManager (juce::AudioProcessorValueTreeState& state);
+    ~PresetManager() override;
+
+    /** The current preset's name; empty when the state tree holds none. */
+    juce::String getCurrentPreset() const;
+
+    /** The preset files of the folder, listed anew on every call. */
+    PresetList getAllPresets() const;
+
+    /** Moves the factory names (exact, case-sensitive matches, duplicates merged) to the
+        front in their fixed order and keeps the other names in the order given. */
+    static PresetList orderPresetNames (juce::StringArray names);
+
+    /** Makes the preset's file the whole state. A name that is empty or unsafe, a missing
+        file or one that does not read as XML change nothing. */
+    void loadPreset (const juce::String& name);
+
+    /** Makes the name current and writes the whole state to the preset's file. */
+    void savePreset (const juce::String& name);
+
+    /** Deletes the preset's file; the current preset name becomes empty. */
+    void deletePreset (const juce::String& name);
+
+    /** Loads the preset after the current one, the first after the last or when the
+        current one is not listed. Returns its index in the list, -1 when there is none. */
+    int loadNextPreset();
+
+    /** Loads the preset before the current one, the last before the first or when the
+        current one is not listed. Returns its index in the list, -1 when there is none. */
+    int loadPreviousPreset();
+
+    void valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged) override;
+
+private:
+    /** The preset's file, or an empty File for a name that is empty, is "." or "..", or
+        holds a path separator: such a name would leave the folder or name no file in it. */
+    static juce::File presetFile (const juce::String& name);
+
+    /** Loads the preset step places from the current one in the list, wrapping around. */
+    int loadPresetBeside (int step);
+
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    juce::Value currentPreset;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};

@@ -1,0 +1,52 @@
+#include "presets/XmlFileReader.h"
+
+std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    juce::FileInputStream input (file);
+
+    if (input.failedToOpen())
+        return {};
+
+    // The size on disk is not trusted: a device such as /dev/zero reports 0 and never
+    // ends. Reading one byte past the limit tells an oversized file from one that fits.
+    juce::MemoryOutputStream bytes;
+    bytes.writeFromInputStream (input, maxFileBytes + 1);
+
+    if (static_cast<juce::int64> (bytes.getDataSize()) > maxFileBytes)
+        return {};
+
+    return parse (juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getDataSize())));
+}
+
+std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text)
+{
+    // JUCE's parser takes a document that ends inside the root's start tag, right after
+    // an attribute, for a whole element without children: a file cut short there would
+    // load as a preset that lost every parameter. A complete document ends with a '>'.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
+    if (text.containsIgnoreCase ("<!DOCTYPE") || countStartTags (text.toRawUTF8()) > maxElements)
+        return {};
+
+    // Parsed from the text rather than from the file, so the parser has nothing from
+    // which it could open another file.
+    return juce::XmlDocument (text).getDocumentElement();
+}
+
+int XmlFileReader::countStartTags (const char* text)
+{
+    // End tags, comments, CDATA sections and processing instructions never make an
+    // element; any other '<' may, wherever it stands. Counting too many only refuses a
+    // strange document sooner.
+    int count = 0;
+
+    for (; *text != 0; ++text)
+        if (*text == '<' && text[1] != '/' && text[1] != '!' && text[1] != '?' && ++count > maxElements)
+            break;
+
+    return count;
+}
