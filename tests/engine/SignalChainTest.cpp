@@ -1,5 +1,5 @@
-#include "tests/engine/StageTesting.h"
 #include "tests/engine/ChainTestRig.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 
