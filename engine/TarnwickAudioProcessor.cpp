@@ -57,6 +57,10 @@ TarnwickAudioProcessor::TarnwickAudioProcessor()
     speakerParameter = valueTreeState.getRawParameterValue ("speaker");
     characterParameter = valueTreeState.getRawParameterValue ("character");
 
+    for ([[maybe_unused]] auto* parameter : { inGainParameter, gritParameter, outGainParameter, lintParameter,
+                                              dryWetParameter, autoGainParameter, speakerParameter, characterParameter })
+        jassert (parameter != nullptr); // processBlock reads through them unchecked
+
     autoGain.setTargetDb (-15.0f);
 
     compressor.setRatio (compressorRatio);
