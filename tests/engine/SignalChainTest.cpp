@@ -493,7 +493,9 @@ TEST (SignalChain, LintAndCharacterApplyOnlyChangesBeyondOneFloatStep)
 //==============================================================================
 // Hosts that break their promises: a block longer than prepared runs in prepared-size
 // pieces instead of overrunning the chain's buffers; one with more channels than
-// prepared, or one before any prepareToPlay, passes through untouched.
+// prepared, one before any prepareToPlay, or any block after a prepareToPlay that
+// promised no samples at all (there is no piece size to split it into) passes through
+// untouched.
 
 TEST (SignalChain, OverlongBlockIsProcessedAsPreparedSizePieces)
 {
@@ -513,8 +515,9 @@ TEST (SignalChain, BlockTheChainWasNotPreparedForPassesUntouched)
 {
     TarnwickAudioProcessor neverPrepared;
     ChainTestRig mono (1, 256);
+    ChainTestRig noSamplesPromised (2, 0);
 
-    for (auto* processor : { &neverPrepared, &mono.processor })
+    for (auto* processor : { &neverPrepared, &mono.processor, &noSamplesPromised.processor })
     {
         auto block = ChainTestRig::makeNoise (2, 256, 0.5f, 4);
         const auto original = block;
