@@ -269,112 +269,117 @@ TEST (SignalChain, WetPathIsTheStagesInOrderWithTheirSettings)
     constexpr int numChannels = 2;
     constexpr int numBlocks = 60; // 15360 samples: past the automatic gain's first update
 
-    ChainTestRig rig (numChannels, blockSize);
-    rig.set ("in_gain", 0.6f);
-    rig.set ("grit", 0.8f);
-    rig.set ("lint", 0.3f);
-    rig.set ("out_gain", 0.4f);
-    rig.set ("character", 0.65f);
-    rig.set ("speaker", 1.0f);
-    const auto raw = [&] (const char* id) { return rig.processor.getValueTreeState().getRawParameterValue (id)->load(); };
-
-    AutoGain autoGain;
-    autoGain.setTargetDb (-15.0f);
-    TaCompressor compressor;
-    compressor.setRatio (4.5f);
-    compressor.setThresholdDb (-23.0f);
-    compressor.setAttackMs (117.2f);
-    compressor.setReleaseMs (22.9f);
-    compressor.setKneeDb (15.0f);
-    compressor.setMakeupGainDb (0.22222137f);
-    TaLimiter2 limiter;
-    limiter.setThresholdDb (-15.0f);
-    limiter.setMakeupGainDb (-6.0f);
-    limiter.setReleaseMs (15.0f);
-    Saturator inputSaturator, outputSaturator;
-    ToneFilterBank tone;
-    SpeakerFilterBank speaker;
-    juce::dsp::Gain<float> inputGain, outputGain;
-    juce::dsp::DryWetMixer<float> inputMix, dynamicsMix, outputMix;
-
-    const juce::dsp::ProcessSpec spec { sampleRate, blockSize, numChannels };
-    tone.prepare (spec);
-    inputSaturator.prepare (spec);
-    autoGain.prepare (spec);
-    compressor.prepare (spec);
-    limiter.prepare (spec);
-    speaker.prepare (spec);
-    outputSaturator.prepare (spec);
-
-    for (auto* gain : { &inputGain, &outputGain })
+    // Grit above 0.5 leaves the limiter's make-up at 0 dB, below it the make-up compensates.
+    for (const float grit : { 0.2f, 0.8f })
     {
-        gain->setGainLinear (1.0f);
-        gain->setRampDurationSeconds (0.25);
-        gain->prepare (spec);
+        SCOPED_TRACE (testing::Message() << "grit " << grit);
+        ChainTestRig rig (numChannels, blockSize);
+        rig.set ("in_gain", 0.6f);
+        rig.set ("grit", grit);
+        rig.set ("lint", 0.3f);
+        rig.set ("out_gain", 0.4f);
+        rig.set ("character", 0.65f);
+        rig.set ("speaker", 1.0f);
+        const auto raw = [&] (const char* id)
+        { return rig.processor.getValueTreeState().getRawParameterValue (id)->load(); };
+
+        AutoGain autoGain;
+        autoGain.setTargetDb (-15.0f);
+        TaCompressor compressor;
+        compressor.setRatio (4.5f);
+        compressor.setThresholdDb (-23.0f);
+        compressor.setAttackMs (117.2f);
+        compressor.setReleaseMs (22.9f);
+        compressor.setKneeDb (15.0f);
+        compressor.setMakeupGainDb (0.22222137f);
+        TaLimiter2 limiter;
+        limiter.setThresholdDb (-15.0f);
+        limiter.setMakeupGainDb (-6.0f);
+        limiter.setReleaseMs (15.0f);
+        Saturator inputSaturator, outputSaturator;
+        ToneFilterBank tone;
+        SpeakerFilterBank speaker;
+        juce::dsp::Gain<float> inputGain, outputGain;
+        juce::dsp::DryWetMixer<float> inputMix, dynamicsMix, outputMix;
+
+        const juce::dsp::ProcessSpec spec { sampleRate, blockSize, numChannels };
+        tone.prepare (spec);
+        inputSaturator.prepare (spec);
+        autoGain.prepare (spec);
+        compressor.prepare (spec);
+        limiter.prepare (spec);
+        speaker.prepare (spec);
+        outputSaturator.prepare (spec);
+
+        for (auto* gain : { &inputGain, &outputGain })
+        {
+            gain->setGainLinear (1.0f);
+            gain->setRampDurationSeconds (0.25);
+            gain->prepare (spec);
+        }
+
+        for (auto* mix : { &inputMix, &dynamicsMix, &outputMix })
+        {
+            mix->setMixingRule (juce::dsp::DryWetMixingRule::linear);
+            mix->prepare (spec);
+            mix->setWetMixProportion (raw ("dry_wet"));
+        }
+
+        ValueMapping gritMapping, gainMapping;
+        gritMapping.setStart (0.0f, -30.0f);
+        gritMapping.setEnd (1.0f, 30.0f);
+        gainMapping.setStart (0.0f, -35.0f);
+        gainMapping.setEnd (1.0f, 35.0f);
+        const auto gritDb = gritMapping.map (raw ("grit"));
+
+        inputGain.setGainDecibels (gainMapping.map (raw ("in_gain")));
+        inputSaturator.setPreGainDb (gritDb - 10.0f);
+        inputSaturator.setPostGainDb (-gritDb + 10.0f);
+        compressor.setMakeupGainDb (gritDb + 0.22222137f);
+        limiter.setMakeupGainDb (gritDb >= 0.0f ? 0.0f : -gritDb);
+        outputSaturator.setPreGainDb (gritDb - 5.0f);
+        outputSaturator.setPostGainDb (-gritDb + 5.0f);
+        outputGain.setGainDecibels (gainMapping.map (raw ("out_gain")));
+        speaker.setEnabled (true);
+        tone.setLint (raw ("lint"));
+        speaker.setLint (raw ("lint"));
+        tone.setCharacter (raw ("character"));
+        speaker.setCharacter (raw ("character"));
+
+        auto output = ChainTestRig::makeNoise (numChannels, blockSize * numBlocks, 0.5f, 17);
+        auto expected = output;
+        processInBlocks (rig, output, blockSize);
+
+        for (int start = 0; start < expected.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> buffer (expected.getArrayOfWritePointers(), numChannels, start, blockSize);
+            juce::dsp::AudioBlock<float> block (buffer);
+            const juce::dsp::ProcessContextReplacing<float> context (block);
+
+            autoGain.process (buffer);
+            inputGain.process (context);
+
+            inputMix.pushDrySamples (block);
+            inputSaturator.process (buffer);
+            inputMix.mixWetSamples (block);
+
+            tone.process (buffer);
+
+            dynamicsMix.pushDrySamples (block);
+            compressor.process (buffer);
+            limiter.process (buffer);
+            dynamicsMix.mixWetSamples (block);
+
+            outputMix.pushDrySamples (block);
+            outputSaturator.process (buffer);
+            outputMix.mixWetSamples (block);
+
+            speaker.process (buffer);
+            outputGain.process (context);
+        }
+
+        EXPECT_TRUE (bitIdentical (output, expected));
     }
-
-    for (auto* mix : { &inputMix, &dynamicsMix, &outputMix })
-    {
-        mix->setMixingRule (juce::dsp::DryWetMixingRule::linear);
-        mix->prepare (spec);
-        mix->setWetMixProportion (raw ("dry_wet"));
-    }
-
-    ValueMapping gritMapping, gainMapping;
-    gritMapping.setStart (0.0f, -30.0f);
-    gritMapping.setEnd (1.0f, 30.0f);
-    gainMapping.setStart (0.0f, -35.0f);
-    gainMapping.setEnd (1.0f, 35.0f);
-    const auto gritDb = gritMapping.map (raw ("grit"));
-    ASSERT_GT (gritDb, 0.0f); // so the limiter's make-up is 0 dB
-
-    inputGain.setGainDecibels (gainMapping.map (raw ("in_gain")));
-    inputSaturator.setPreGainDb (gritDb - 10.0f);
-    inputSaturator.setPostGainDb (-gritDb + 10.0f);
-    compressor.setMakeupGainDb (gritDb + 0.22222137f);
-    limiter.setMakeupGainDb (0.0f);
-    outputSaturator.setPreGainDb (gritDb - 5.0f);
-    outputSaturator.setPostGainDb (-gritDb + 5.0f);
-    outputGain.setGainDecibels (gainMapping.map (raw ("out_gain")));
-    speaker.setEnabled (true);
-    tone.setLint (raw ("lint"));
-    speaker.setLint (raw ("lint"));
-    tone.setCharacter (raw ("character"));
-    speaker.setCharacter (raw ("character"));
-
-    auto output = ChainTestRig::makeNoise (numChannels, blockSize * numBlocks, 0.5f, 17);
-    auto expected = output;
-    processInBlocks (rig, output, blockSize);
-
-    for (int start = 0; start < expected.getNumSamples(); start += blockSize)
-    {
-        juce::AudioBuffer<float> buffer (expected.getArrayOfWritePointers(), numChannels, start, blockSize);
-        juce::dsp::AudioBlock<float> block (buffer);
-        const juce::dsp::ProcessContextReplacing<float> context (block);
-
-        autoGain.process (buffer);
-        inputGain.process (context);
-
-        inputMix.pushDrySamples (block);
-        inputSaturator.process (buffer);
-        inputMix.mixWetSamples (block);
-
-        tone.process (buffer);
-
-        dynamicsMix.pushDrySamples (block);
-        compressor.process (buffer);
-        limiter.process (buffer);
-        dynamicsMix.mixWetSamples (block);
-
-        outputMix.pushDrySamples (block);
-        outputSaturator.process (buffer);
-        outputMix.mixWetSamples (block);
-
-        speaker.process (buffer);
-        outputGain.process (context);
-    }
-
-    EXPECT_TRUE (bitIdentical (output, expected));
 }
 
 //==============================================================================
