@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TaBallisticsFilter.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 /** Leads the signal's level towards a target. Every quarter of a second the gain in dB moves
@@ -27,7 +29,7 @@ private:
     float gainDb = 0.0f;
     float targetDb = -30.0f;
     bool enabled = true;
-    juce::dsp::BallisticsFilter<float> detector;
+    TaBallisticsFilter detector;
     juce::dsp::Gain<float> gain;
     int sampleCounter = 0;
     juce::AudioBuffer<float> detectorBuffer;

@@ -4,7 +4,10 @@
 
 namespace
 {
+using Lanes = juce::dsp::SIMDRegister<float>;
+
 constexpr size_t coefficientsPerBand = 5;
+constexpr int rampInterval = 16; // samples from one ramp step to the next
 constexpr uint16_t preparedRampSteps = 128;
 constexpr double nyquistMarginHz = 100.0;
 constexpr float gainFactorFloor = 1.0e-15f; // -300 dB, keeps the shelf and peak square roots finite
@@ -20,25 +23,44 @@ BandFilterBank::Coefficients normalise (const std::array<float, 6>& raw) noexcep
     return { raw[0] * a0Inverse, raw[1] * a0Inverse, raw[2] * a0Inverse, raw[4] * a0Inverse, raw[5] * a0Inverse };
 }
 
-/** Runs one band over a stretch of one channel, in place. The arithmetic, operand
-    order included, is that of juce::dsp::IIR::Filter<float>::processSample for a
-    second-order filter, which does not flush denormals per sample either. */
-inline void runBiquad (float* samples, int numSamples, const float* c, float& s1, float& s2) noexcept
+/** One sample through one band on every lane at once, one channel per lane. Per lane
+    this is the arithmetic, operand order included, of juce::dsp::IIR::Filter<float>::
+    processSample for a second-order filter (which does not flush denormals per sample
+    either), so each channel gets the samples JUCE's filter would give it. */
+inline Lanes tick (const float* c, Lanes input, Lanes& z1, Lanes& z2) noexcept
 {
-    const auto b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[3], a2 = c[4];
-    auto z1 = s1, z2 = s2;
+    const auto output = (Lanes::expand (c[0]) * input) + z1;
+    z1 = (Lanes::expand (c[1]) * input) - (Lanes::expand (c[3]) * output) + z2;
+    z2 = (Lanes::expand (c[2]) * input) - (Lanes::expand (c[4]) * output);
+    return output;
+}
 
-    for (int i = 0; i < numSamples; ++i)
+/** Copies samples [start, start + count) of up to Lanes::size() channels into lanes;
+    lanes without a channel hold zeros. */
+inline void interleave (float* const* channels, int numChannels, int start, int count, Lanes* frames) noexcept
+{
+    alignas (Lanes) float frame[Lanes::size()] {};
+
+    for (int i = 0; i < count; ++i)
     {
-        const auto input = samples[i];
-        const auto output = (b0 * input) + z1;
-        z1 = (b1 * input) - (a1 * output) + z2;
-        z2 = (b2 * input) - (a2 * output);
-        samples[i] = output;
-    }
+        for (int ch = 0; ch < numChannels; ++ch)
+            frame[ch] = channels[ch][start + i];
 
-    s1 = z1;
-    s2 = z2;
+        frames[i] = Lanes::fromRawArray (frame);
+    }
+}
+
+inline void deinterleave (const Lanes* frames, int start, int count, float* const* channels, int numChannels) noexcept
+{
+    alignas (Lanes) float frame[Lanes::size()];
+
+    for (int i = 0; i < count; ++i)
+    {
+        frames[i].copyToRawArray (frame);
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][start + i] = frame[ch];
+    }
 }
 } // namespace
 
@@ -58,15 +80,15 @@ void BandFilterBank::prepare (const juce::dsp::ProcessSpec& spec)
     {
         numChannels = static_cast<uint8_t> (spec.numChannels);
         sampleRate = spec.sampleRate;
-        filters.assign (numChannels, {});
+        filters.assign ((numChannels + Lanes::size() - 1) / Lanes::size(), {});
         rebuildFilters();
     }
 
     std::fill (rampActive.begin(), rampActive.end(), false);
     std::fill (rampCounters.begin(), rampCounters.end(), uint16_t { 0 });
 
-    for (auto& channel : filters)
-        std::fill (channel.begin(), channel.end(), FilterState {});
+    for (auto& group : filters)
+        std::fill (group.begin(), group.end(), FilterState {});
 
     rampSteps = preparedRampSteps;
 }
@@ -79,8 +101,8 @@ void BandFilterBank::rebuildFilters()
         std::copy (c.begin(), c.end(), coefficients.begin() + static_cast<std::ptrdiff_t> (band * coefficientsPerBand));
     }
 
-    for (auto& channel : filters)
-        channel.assign (bands.size(), FilterState {});
+    for (auto& group : filters)
+        group.assign (bands.size(), FilterState {});
 }
 
 BandFilterBank::Coefficients BandFilterBank::makeCoefficients (const BandParameters& band) const noexcept
@@ -196,11 +218,11 @@ void BandFilterBank::process (juce::AudioBuffer<float>& buffer) noexcept
     const auto numBands = bands.size();
     auto* const* channelData = buffer.getArrayOfWritePointers();
 
-    // Sample by sample, every channel through every band with a ramp step before every
-    // 16th sample, is the same arithmetic as each channel running band after band over
-    // the 16 samples between two steps: a band's output at a sample depends only on its
-    // own earlier samples and on the bands before it. The run order keeps each band's
-    // coefficients and state in registers.
+    // Sample by sample, every channel through every band in order, a ramp step before
+    // every 16th sample. The channels run side by side in the lanes of SIMD registers:
+    // they share the coefficients and never mix, and one recursion costs what one channel
+    // would. Going sample-major across the bands lets the processor overlap the bands'
+    // recursions, which bound the speed when each band runs alone.
     for (int start = 0; start < numSamples; start += rampInterval)
     {
         advanceCoefficientRamps();
@@ -208,14 +230,29 @@ void BandFilterBank::process (juce::AudioBuffer<float>& buffer) noexcept
         const auto runLength = std::min (rampInterval, numSamples - start);
         const auto* bandCoefficients = coefficients.data();
 
-        for (int ch = 0; ch < channelsToRun; ++ch)
+        for (size_t group = 0; group < filters.size(); ++group)
         {
-            auto* samples = channelData[ch] + start;
-            auto* state = filters[static_cast<size_t> (ch)].data();
+            const auto firstChannel = static_cast<int> (group * Lanes::size());
+            const auto groupChannels = std::min (static_cast<int> (Lanes::size()), channelsToRun - firstChannel);
 
-            for (size_t band = 0; band < numBands; ++band)
-                runBiquad (samples, runLength, bandCoefficients + band * coefficientsPerBand, state[band].s1,
-                           state[band].s2);
+            if (groupChannels <= 0)
+                break;
+
+            Lanes frames[rampInterval];
+            interleave (channelData + firstChannel, groupChannels, start, runLength, frames);
+            auto* state = filters[group].data();
+
+            for (int i = 0; i < runLength; ++i)
+            {
+                auto x = frames[i];
+
+                for (size_t band = 0; band < numBands; ++band)
+                    x = tick (bandCoefficients + band * coefficientsPerBand, x, state[band].s1, state[band].s2);
+
+                frames[i] = x;
+            }
+
+            deinterleave (frames, start, runLength, channelData + firstChannel, groupChannels);
         }
     }
 }

@@ -66,9 +66,6 @@ public:
     /** Current settings of every band, in processing order. */
     const std::vector<BandParameters>& getBands() const noexcept { return bands; }
 
-    /** Samples between two ramp steps. */
-    static constexpr int rampInterval = 16;
-
 protected:
     BandFilterBank() = default;
 
@@ -76,11 +73,12 @@ protected:
     void addBand (const BandParameters& parameters);
 
 private:
-    /** Transposed direct form II memory of one band on one channel. */
+    /** Transposed direct form II memory of one band on a group of channels, one
+        channel per SIMD lane. */
     struct FilterState
     {
-        float s1 = 0.0f;
-        float s2 = 0.0f;
+        juce::dsp::SIMDRegister<float> s1 { 0.0f };
+        juce::dsp::SIMDRegister<float> s2 { 0.0f };
     };
 
     Coefficients makeCoefficients (const BandParameters& band) const noexcept;
@@ -95,8 +93,8 @@ private:
     double sampleRate = 0.0;
     uint8_t numChannels = 0;
     bool enabled = true;
-    std::vector<float> coefficients; // the running b0, b1, b2, a1, a2 of every band, shared by all channels
-    std::vector<std::vector<FilterState>> filters; // [channel][band]
+    std::vector<float> coefficients;               // running b0, b1, b2, a1, a2 of every band, for all channels
+    std::vector<std::vector<FilterState>> filters; // [group of SIMD-lane-many channels][band]
     std::vector<BandParameters> bands;
-    bool updating = false;
+    bool updating = false; // raised while setBand writes a band's ramp data; a ramp step then skips
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TaBallisticsFilter.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <typeinfo>
@@ -74,7 +76,7 @@ private:
     static float toGainFactor (float gainDb) noexcept { return juce::Decibels::decibelsToGain (gainDb); }
     static float unityBoundFor (float levelDb) noexcept;
 
-    juce::dsp::BallisticsFilter<float> detector;
+    TaBallisticsFilter detector;
     juce::AudioBuffer<float> detectorBuffer;
     juce::dsp::Gain<float> makeupGain;
     float thresholdDb = 0.0f;

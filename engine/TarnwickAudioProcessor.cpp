@@ -13,14 +13,14 @@ juce::ParameterID parameterId (const char* identifier)
     return { identifier, parameterVersionHint };
 }
 
-// BallisticsFilter's coefficient for a time t is exp(-2*pi*1000 / (fs * t)); handing it
+// The envelopes' coefficient for a time t is exp(-2*pi*1000 / (fs * t)); handing it
 // 2*pi times a time constant gives the one-pole smoother exp(-1000 / (fs * tau)).
 float ballisticsTime (double timeConstantMs)
 {
     return static_cast<float> (timeConstantMs * juce::MathConstants<double>::twoPi);
 }
 
-void configureRmsEnvelope (juce::dsp::BallisticsFilter<float>& envelope, double attackMs, double releaseMs)
+void configureRmsEnvelope (TaBallisticsFilter& envelope, double attackMs, double releaseMs)
 {
     envelope.setLevelCalculationType (juce::dsp::BallisticsFilterLevelCalculationType::RMS);
     envelope.setAttackTime (ballisticsTime (attackMs));
@@ -28,23 +28,7 @@ void configureRmsEnvelope (juce::dsp::BallisticsFilter<float>& envelope, double 
 }
 
 using ReplacingContext = juce::dsp::ProcessContextReplacing<float>;
-
-// BallisticsFilter::process in JUCE 7 zeroes any state at or below 1e-8 after each block.
-// An RMS envelope's state is the squared level, so a steady signal under -80 dB, or a
-// quiet onset in short blocks (whose first block ends below 1e-8), would read as silence
-// for good. Sample by sample the filter keeps its state, as JUCE 8's does.
-void runEnvelope (juce::dsp::BallisticsFilter<float>& envelope, const juce::dsp::AudioBlock<float>& input,
-                  const juce::dsp::AudioBlock<float>& output) noexcept
-{
-    for (size_t channel = 0; channel < input.getNumChannels(); ++channel)
-    {
-        const auto* in = input.getChannelPointer (channel);
-        auto* out = output.getChannelPointer (channel);
-
-        for (size_t i = 0; i < input.getNumSamples(); ++i)
-            out[i] = envelope.processSample (static_cast<int> (channel), in[i]);
-    }
-}
+using NonReplacingContext = juce::dsp::ProcessContextNonReplacing<float>;
 } // namespace
 
 TarnwickAudioProcessor::TarnwickAudioProcessor()
@@ -72,6 +56,10 @@ TarnwickAudioProcessor::TarnwickAudioProcessor()
     autoGainParameter = valueTreeState.getRawParameterValue ("auto_gain");
     speakerParameter = valueTreeState.getRawParameterValue ("speaker");
     characterParameter = valueTreeState.getRawParameterValue ("character");
+
+    for ([[maybe_unused]] auto* parameter : { inGainParameter, gritParameter, outGainParameter, lintParameter,
+                                              dryWetParameter, autoGainParameter, speakerParameter, characterParameter })
+        jassert (parameter != nullptr); // processBlock reads through them unchecked
 
     autoGain.setTargetDb (-15.0f);
 
@@ -166,8 +154,10 @@ void TarnwickAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // An empty block has no last sample to publish. A block with more channels than
     // prepared (or any block before prepareToPlay) would overrun the stages' buffers, so
-    // it passes through untouched.
-    if (numSamples == 0 || numChannels == 0 || numChannels > inputEnvelopeBuffer.getNumChannels())
+    // it passes through untouched; so does every block after a prepareToPlay with a
+    // largest block of 0 samples, which leaves no piece size to split it into.
+    if (numSamples == 0 || numChannels == 0 || numChannels > inputEnvelopeBuffer.getNumChannels()
+        || preparedSamples == 0)
         return;
 
     juce::ScopedNoDenormals noDenormals;
@@ -268,9 +258,9 @@ void TarnwickAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
     if (! autoGainOn)
         block.copyFrom (inputEnvelopeBlock);
 
-    runEnvelope (autoGainEnvelope, autoGainEnvelopeBlock, autoGainEnvelopeBlock);
+    autoGainEnvelope.process (ReplacingContext (autoGainEnvelopeBlock));
     inputGain.process (ReplacingContext (block));
-    runEnvelope (inputEnvelope, block, inputEnvelopeBlock);
+    inputEnvelope.process (NonReplacingContext (block, inputEnvelopeBlock));
 
     inputSaturatorMix.pushDrySamples (block);
     inputSaturator.process (buffer);
@@ -289,7 +279,7 @@ void TarnwickAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
 
     speakerBank.process (buffer);
     outputGain.process (ReplacingContext (block));
-    runEnvelope (outputEnvelope, block, outputEnvelopeBlock);
+    outputEnvelope.process (NonReplacingContext (block, outputEnvelopeBlock));
 
     if (numChannels > 1)
     {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "editor/TaLookAndFeel.h"
 #include "engine/AutoGain.h"
 #include "engine/Saturator.h"
 #include "engine/SpeakerFilterBank.h"
+#include "engine/TaBallisticsFilter.h"
 #include "engine/TaCompressor.h"
 #include "engine/TaLimiter2.h"
 #include "engine/ToneFilterBank.h"
@@ -59,6 +61,8 @@ public:
     float getInputLevelDb() const noexcept;
     float getOutputLevelDb() const noexcept;
     float getAveragedLevel() const noexcept { return averagedLevel.load(); }
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+    TaLookAndFeel& getPluginLookAndFeel() noexcept { return lookAndFeel; }
 
     /** The gains, in decibels, that one "grit" value gives the four grit-driven stages. */
     struct GritStageGains
@@ -93,7 +97,7 @@ private:
     Saturator outputSaturator;
     juce::dsp::Gain<float> inputGain, outputGain;
     juce::dsp::DryWetMixer<float> inputSaturatorMix, dynamicsMix, outputSaturatorMix;
-    juce::dsp::BallisticsFilter<float> inputEnvelope, outputEnvelope, autoGainEnvelope;
+    TaBallisticsFilter inputEnvelope, outputEnvelope, autoGainEnvelope;
     juce::AudioBuffer<float> inputEnvelopeBuffer, outputEnvelopeBuffer, autoGainEnvelopeBuffer;
     std::atomic<float> inputLevel { 0.0f };
     std::atomic<float> outputLevel { 0.0f };
@@ -134,6 +138,8 @@ private:
     // Declared after valueTreeState: the manager listens to the state tree and must be
     // deleted while the tree still exists.
     std::unique_ptr<PresetManager> presetManager;
+
+    TaLookAndFeel lookAndFeel; // last: built after, and destroyed before, everything above
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnwickAudioProcessor)
 };

@@ -8,8 +8,14 @@ const juce::String PresetManager::presetExtension ("preset");
 const juce::String PresetManager::presetNameProperty ("presetName");
 
 const juce::StringArray PresetManager::factoryPresetNames {
-    "Default",         "Barely There", "Parallel Punch Up", "Jangler", "Practice Space Demo",
-    "Dinged Up", "Wonky Fuzz Pedal", "Live Footage, 2007",
+    "Default",
+    "Barely There",
+    "Parallel Punch Up",
+    "Jangler",
+    "Practice Space Demo",
+    "Dinged Up",
+    "Wonky Fuzz Pedal",
+    "Live Footage, 2007",
 };
 
 const juce::File& PresetManager::presetDirectory() { return PresetFolder::get(); }
@@ -70,10 +76,10 @@ void PresetManager::loadPreset (const juce::String& name)
 
     const auto state = StateTreeReader::fromXml (*xml);
 
-    // Replacing the tree redirects it, which rebinds currentPreset to the new tree. A host
-    // saving meanwhile gets the tree before or after the load, with its name.
+    // Installing the tree redirects the state, which rebinds currentPreset to the new
+    // tree. A host saving meanwhile gets the tree before or after the load, with its name.
     const juce::ScopedLock lock (stateLock);
-    valueTreeState.replaceState (state);
+    StateTreeReader::install (valueTreeState, state);
     currentPreset = name;
 }
 

@@ -25,6 +25,12 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text)
 {
+    // JUCE's parser takes a document that ends inside the root's start tag, right after
+    // an attribute, for a whole element without children: a file cut short there would
+    // load as a preset that lost every parameter. A complete document ends with a '>'.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return {};
+
     const auto* raw = text.toRawUTF8();
 
     if (text.containsIgnoreCase ("<!DOCTYPE") || countStartTags (raw) > maxElements

@@ -11,6 +11,8 @@
     define entities that expand exponentially, or pull in another file, /dev/zero
     included. Before JUCE sees the text, this reader therefore refuses:
     - a file larger than maxFileBytes (a real preset is under a kilobyte);
+    - a document that does not end with '>', which JUCE's parser may take for whole
+      when it was cut short inside the root's start tag;
     - a document that holds a DOCTYPE;
     - a document with more than maxElements start tags. Without a DOCTYPE every element
       that JUCE's parser makes begins at a '<' of the text, so this bounds the nesting

@@ -24,16 +24,6 @@ void ChainTestRig::setRaw (const char* parameterId, float value)
 
 void ChainTestRig::process (juce::AudioBuffer<float>& block) { processor.processBlock (block, midi); }
 
-void ChainTestRig::processInBlocks (juce::AudioBuffer<float>& signal, int blockSize)
-{
-    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
-    {
-        juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), signal.getNumChannels(), start,
-                                        std::min (blockSize, signal.getNumSamples() - start));
-        process (block);
-    }
-}
-
 void ChainTestRig::processSilence (int numBlocks, int blockSize)
 {
     juce::AudioBuffer<float> silence (processor.getTotalNumInputChannels(), blockSize);

@@ -18,9 +18,6 @@ public:
 
     void process (juce::AudioBuffer<float>& block);
 
-    /** Processes `signal` in place as consecutive host blocks of `blockSize` samples. */
-    void processInBlocks (juce::AudioBuffer<float>& signal, int blockSize);
-
     /** Processes `numBlocks` blocks of silence of `blockSize` samples. */
     void processSilence (int numBlocks, int blockSize);
 

@@ -26,6 +26,11 @@ struct MapCase
     float tolerance; // 0 means the result must be exactly the expected value
 };
 
+std::ostream& operator<< (std::ostream& os, const MapCase& c)
+{
+    return os << c.what;
+}
+
 const auto nan = std::numeric_limits<float>::quiet_NaN();
 const auto lin = MappingKind::linear;
 const auto logk = MappingKind::logarithmic;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+
+/** Runs a stage over a whole signal in place, in host-style blocks of blockSize samples
+    (the last one shorter), each block a view into the signal. */
+template <typename Stage>
+void processInBlocks (Stage& stage, juce::AudioBuffer<float>& signal, int blockSize)
+{
+    for (int start = 0; start < signal.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (signal.getArrayOfWritePointers(), signal.getNumChannels(), start,
+                                        std::min (blockSize, signal.getNumSamples() - start));
+        stage.process (block);
+    }
+}
+
+/** A buffer of numChannels channels holding the same constant value on every sample. */
+inline juce::AudioBuffer<float> constantSignal (int numChannels, int numSamples, float value)
+{
+    juce::AudioBuffer<float> signal (numChannels, numSamples);
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::fill (signal.getWritePointer (channel), value, numSamples);
+    return signal;
+}
+
+/** Linear amplitude of a level in dB. */
+inline float fromDb (float levelDb)
+{
+    return std::pow (10.0f, levelDb / 20.0f);
+}
