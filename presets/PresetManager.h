@@ -60,7 +60,8 @@ public:
     /** Held while the state tree is replaced or copied and while the current preset's name
         is read or written. A host may save or restore its state on any thread, and a
         restore re-binds the name to the new tree: whoever replaces the tree (through
-        StateTreeReader::install) or copies it holds this lock, so the name and the tree stay whole. */
+        StateTreeReader::install) or copies it holds this lock, so that the name and the
+        tree stay whole. */
     const juce::CriticalSection& getStateLock() const noexcept { return stateLock; }
 
 private:
