@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TarnwickAudioProcessor.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
@@ -56,4 +58,21 @@ inline bool allFinite (const juce::AudioBuffer<float>& buffer)
                 return false;
 
     return true;
+}
+
+inline juce::MemoryBlock savedState (TarnwickAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+/** Stops the fuzzer unless the processor's state, restored into a fresh instance as a host
+    restores a saved project, saves as the same bytes again. */
+inline void checkStateSurvivesTheHost (TarnwickAudioProcessor& processor, const char* what)
+{
+    const auto saved = savedState (processor);
+    TarnwickAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    fuzzCheck (savedState (restored) == saved, what);
 }

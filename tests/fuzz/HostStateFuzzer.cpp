@@ -2,7 +2,6 @@
 // hang, must still process finite audio afterwards, and whatever state it ends up in must
 // survive the host's next save and restore unchanged.
 
-#include "engine/TarnwickAudioProcessor.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 
 #include <climits>
@@ -12,13 +11,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-
-juce::MemoryBlock savedState (TarnwickAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -46,10 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     processor.processBlock (buffer, midi);
     fuzzCheck (allFinite (buffer), "finite input gives finite output after any restored state");
 
-    const auto saved = savedState (processor);
-    TarnwickAudioProcessor restored;
-    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    fuzzCheck (savedState (restored) == saved, "a saved state restores to the same state");
+    checkStateSurvivesTheHost (processor, "a saved state restores to the same state");
 
     return 0;
 }

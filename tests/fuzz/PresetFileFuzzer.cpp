@@ -2,7 +2,6 @@
 // still process finite audio, and the state it ends up in must survive being saved as a
 // preset and loaded again, and the host's save and restore, unchanged.
 
-#include "engine/TarnwickAudioProcessor.h"
 #include "presets/PresetManager.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 
@@ -16,13 +15,6 @@ constexpr int blockSize = 128;
 juce::String stateAsXml (TarnwickAudioProcessor& processor)
 {
     return processor.getValueTreeState().copyState().toXmlString();
-}
-
-juce::MemoryBlock savedState (TarnwickAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
 }
 } // namespace
 
@@ -57,10 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     presets.loadPreset ("Fuzzed");
     fuzzCheck (stateAsXml (processor) == savedAsPreset, "a saved preset loads as the same state");
 
-    const auto saved = savedState (processor);
-    TarnwickAudioProcessor restored;
-    restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    fuzzCheck (savedState (restored) == saved, "a preset's state survives the host's save and restore");
+    checkStateSurvivesTheHost (processor, "a preset's state survives the host's save and restore");
 
     return 0;
 }
