@@ -83,8 +83,6 @@ public:
     float getAppliedLint() const noexcept { return lastLint; }
     float getAppliedCharacter() const noexcept { return lastCharacter; }
 
-    PresetManager& getPresetManager() noexcept { return *presetManager; }
-
 private:
     void processChain (juce::AudioBuffer<float>& buffer);
 
