@@ -4,7 +4,15 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)
+// GCC names a sanitizer build with these macros; clang 14 only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define FERROWIND_SANITIZER_OWNS_ALLOCATION 1
+#endif
+#endif
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__) \
+    || defined(FERROWIND_SANITIZER_OWNS_ALLOCATION)
 #define FERROWIND_COUNT_ALLOCATIONS 0
 #else
 #define FERROWIND_COUNT_ALLOCATIONS 1
