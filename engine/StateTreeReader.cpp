@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -18,69 +19,37 @@ enum VarMarker : int
     binaryMarker = 8
 };
 
-/** True for well-formed UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
-    JUCE's own check lets through sequences that its decoder and encoder do not map back
-    to the same bytes, so a name or text made of them would change on every save. */
-bool isWellFormedUtf8 (const juce::uint8* bytes, size_t numBytes)
-{
-    for (size_t i = 0; i < numBytes;)
-    {
-        const auto lead = bytes[i];
-
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        size_t extra;
-        juce::uint32 codePoint, smallest;
-
-        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1fu; smallest = 0x80; }
-        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; smallest = 0x800; }
-        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; smallest = 0x10000; }
-        else return false;
-
-        if (numBytes - i <= extra)
-            return false;
-
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            if ((bytes[i + k] & 0xc0) != 0x80)
-                return false;
-
-            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3fu);
-        }
-
-        if (codePoint < smallest || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-
-        i += extra + 1;
-    }
-
-    return true;
-}
-
-bool isEmptyBinary (const juce::var& value)
-{
-    const auto* block = value.getBinaryData();
-    return block != nullptr && block->isEmpty();
-}
-
-/** The text of some bytes: UTF-8 when they are well-formed, otherwise one character per
-    byte (Latin-1), which keeps every byte and always writes back as well-formed UTF-8. */
+/** The text of some bytes: as UTF-8 when JUCE's decoding and encoding give back the same
+    bytes, otherwise one character per byte (Latin-1). JUCE maps malformed sequences
+    (overlong forms, cut-off characters, stray lead bytes) to other bytes when it writes
+    them, so a name or text made of them would change on every save; read per byte, every
+    byte is kept and the text writes back as bytes that read as the same text. */
 juce::String textFromBytes (const juce::uint8* bytes, size_t numBytes)
 {
-    if (isWellFormedUtf8 (bytes, numBytes))
-        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (numBytes));
+    const auto* chars = reinterpret_cast<const char*> (bytes);
+    auto text = juce::String::fromUTF8 (chars, static_cast<int> (numBytes));
 
-    juce::String text;
+    if (text.getNumBytesAsUTF8() == numBytes && std::memcmp (text.toRawUTF8(), chars, numBytes) == 0)
+        return text;
+
+    text.clear();
     text.preallocateBytes (numBytes * 2);
 
     for (size_t i = 0; i < numBytes; ++i)
         text += static_cast<juce::juce_wchar> (bytes[i]);
 
     return text;
+}
+
+juce::String stableText (const juce::String& text)
+{
+    return textFromBytes (reinterpret_cast<const juce::uint8*> (text.toRawUTF8()), text.getNumBytesAsUTF8());
+}
+
+bool isEmptyBinary (const juce::var& value)
+{
+    const auto* block = value.getBinaryData();
+    return block != nullptr && block->isEmpty();
 }
 } // namespace
 
@@ -102,37 +71,31 @@ juce::ValueTree StateTreeReader::fromStream (const void* data, size_t numBytes)
 
 juce::ValueTree StateTreeReader::fromXml (const juce::XmlElement& xml)
 {
-    auto tree = juce::ValueTree::fromXml (xml);
-    keepFirstOfRepeatedProperties (tree);
+    auto tree = withStableText (juce::ValueTree::fromXml (xml));
     removeNonFiniteParameterValues (tree);
     return tree;
 }
 
-void StateTreeReader::keepFirstOfRepeatedProperties (juce::ValueTree& tree)
+juce::ValueTree StateTreeReader::withStableText (const juce::ValueTree& tree)
 {
-    // juce::ValueTree::fromXml keeps every attribute of an element, repeated names
-    // included. Reading a property finds the first; writing the tree back as XML keeps
-    // the last. Keeping only the first makes a saved preset hold what was loaded.
-    juce::NamedValueSet firsts;
+    // JUCE's XML reader makes characters of any number a character reference gives, which
+    // its UTF-8 writer cannot always write back; the host state would change on its next
+    // save. juce::ValueTree::fromXml also keeps every attribute of an element, repeated
+    // names included: reading finds the first, writing the tree as XML keeps the last.
+    // Copied property by property, a repeated name keeps its first value.
+    juce::ValueTree copy (stableText (tree.getType().toString()));
 
     for (int i = 0; i < tree.getNumProperties(); ++i)
     {
         const auto name = tree.getPropertyName (i);
-
-        if (! firsts.contains (name))
-            firsts.set (name, tree.getProperty (name));
+        const auto& value = tree.getProperty (name);
+        copy.setProperty (stableText (name.toString()), value.isString() ? juce::var (stableText (value)) : value, nullptr);
     }
 
-    if (firsts.size() != tree.getNumProperties())
-    {
-        tree.removeAllProperties (nullptr);
+    for (const auto& child : tree)
+        copy.appendChild (withStableText (child), nullptr);
 
-        for (const auto& property : firsts)
-            tree.setProperty (property.name, property.value, nullptr);
-    }
-
-    for (auto child : tree)
-        keepFirstOfRepeatedProperties (child);
+    return copy;
 }
 
 void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)

@@ -12,8 +12,9 @@
     therefore bounded by the size of the data, whatever the data holds; JUCE's reader
     can spend tens of seconds, or gigabytes, on a few hundred bytes of noise.
 
-    Text that is not well-formed UTF-8 is read one character per byte, so that every name
-    and text in the tree writes back to bytes that read again as the same tree.
+    Text whose bytes JUCE would not write back unchanged (malformed UTF-8) is read one
+    character per byte, so that every name and text in the tree writes back to bytes that
+    read again as the same tree.
 
     Both readers drop a parameter "value" that is not a finite number, so that the
     parameter falls back to its default instead of feeding NaN into the audio path.
@@ -26,7 +27,8 @@ public:
     static juce::ValueTree fromStream (const void* data, size_t numBytes);
 
     /** The tree of an XML element, as juce::ValueTree::fromXml makes it, except that of an
-        attribute given more than once only the first is kept. */
+        attribute given more than once only the first is kept, and that text which JUCE
+        would not write back unchanged is kept one character per byte. */
     static juce::ValueTree fromXml (const juce::XmlElement& xml);
 
     /** Makes the tree the parameter state, under the state's lock. A parameter that the
@@ -44,7 +46,7 @@ public:
 private:
     explicit StateTreeReader (juce::MemoryInputStream& source) : input (source) {}
 
-    static void keepFirstOfRepeatedProperties (juce::ValueTree& tree);
+    static juce::ValueTree withStableText (const juce::ValueTree& tree);
     static void removeNonFiniteNumbers (juce::ValueTree& tree);
 
     juce::ValueTree readTree (int depth);

@@ -21,3 +21,24 @@ TEST (PresetRoundTrip, RepeatedAttributeLoadsAndSavesAsItsFirstValue)
     EXPECT_EQ (processor.getValueTreeState().copyState().toXmlString(), loaded);
     EXPECT_FLOAT_EQ (processor.getValueTreeState().getRawParameterValue ("grit")->load(), 0.2f);
 }
+
+TEST (PresetRoundTrip, CharacterReferencesPastUnicodeSurviveTheHostsSaveAndRestore)
+{
+    // JUCE's XML reader makes a character of whatever number a reference gives, past the
+    // last of Unicode too, and past U+1FFFFF its UTF-8 writer cannot write it back.
+    for (const auto* reference : { "&#1150162;", "&#99999999;" })
+    {
+        SCOPED_TRACE (reference);
+        TarnwickAudioProcessor processor;
+        const auto file = PresetManager::presetDirectory().getChildFile ("Far.preset");
+        ASSERT_TRUE (file.replaceWithText (juce::String ("<PARAMS presetName=\"Far\" note=\"a") + reference + "b\"/>"));
+        processor.getPresetManager().loadPreset ("Far");
+
+        juce::MemoryBlock saved, savedAgain;
+        processor.getStateInformation (saved);
+        TarnwickAudioProcessor restored;
+        restored.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        restored.getStateInformation (savedAgain);
+        EXPECT_EQ (savedAgain, saved);
+    }
+}
