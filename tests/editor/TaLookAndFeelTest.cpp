@@ -240,6 +240,9 @@ TEST_F (TaLookAndFeelDrawing, DisabledPressedAndHoveredFillsDifferFromThePlainOn
 {
     const auto plain = buttonBackground (violetGrey, false, false).getPixelAt (30, 12);
 
+    // A button without the keyboard focus has its colour's saturation taken down to 0.9.
+    EXPECT_TRUE (closeTo (plain, violetGrey.withMultipliedSaturation (0.9f), 1)) << "plain fill";
+
     // The violet grey is bright, so pressing and hovering darken it with black at 0.2 and 0.05.
     struct Case
     {
