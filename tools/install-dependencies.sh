@@ -10,6 +10,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth                        # an X server for the editor tests
     fonts-liberation2                 # Liberation Sans stands in for Arial, metric for metric
+    fontconfig-config                 # /etc/fonts/fonts.conf, where JUCE looks up the font folders
 )
 
 missing=()
