@@ -43,11 +43,13 @@ juce::ValueTree StateTreeReader::fromXml (const juce::XmlElement& xml)
 
 void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)
 {
-    static const juce::Identifier paramType ("PARAM");
+    static const juce::Identifier idProperty ("id");
     static const juce::Identifier valueProperty ("value");
 
+    // The parameter state takes a parameter's value from the first child whose "id"
+    // names it, whatever the child's type, so every child with an id is checked.
     for (auto child : state)
-        if (child.hasType (paramType) && child.hasProperty (valueProperty)
+        if (child.hasProperty (idProperty) && child.hasProperty (valueProperty)
             && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
             child.removeProperty (valueProperty, nullptr);
 }

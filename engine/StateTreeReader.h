@@ -29,7 +29,8 @@ public:
         tree holds no PARAM child for keeps its current value and gets a new child. */
     static void install (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree);
 
-    /** Removes every PARAM child's "value" that does not convert to a finite float. */
+    /** Removes the "value" of every child with an "id" when it does not convert to a
+        finite float. */
     static void removeNonFiniteParameterValues (juce::ValueTree& state);
 
     /** A real state is two levels deep; anything near this is damaged or hostile. */

@@ -94,6 +94,22 @@ TEST_F (DamagedPresetFileTest, StoredValuesSnapToTheParameterRanges)
         EXPECT_NEAR (value (e.id), e.value, valueTolerance) << e.id;
 }
 
+// The parameter state takes a parameter's value from the first child that carries its
+// id, whatever that child's type: a value that is not finite must not get in that way.
+TEST_F (DamagedPresetFileTest, NonFiniteValueInAChildOfAnotherTypeIsDropped)
+{
+    writeFile ("Stray.preset", "<PARAMS presetName=\"Stray\"><Other id=\"character\" value=\"nan\"/>"
+                               "<Other id=\"out_gain\" value=\"-inf\"/><Other id=\"grit\" value=\"0.2\"/></PARAMS>");
+    setValue ("character", 0.9f);
+    setValue ("out_gain", 0.9f);
+
+    presets().loadPreset ("Stray");
+
+    EXPECT_NEAR (value ("character"), 0.5f, valueTolerance);
+    EXPECT_NEAR (value ("out_gain"), 0.5f, valueTolerance);
+    EXPECT_NEAR (value ("grit"), 0.2f, valueTolerance);
+}
+
 TEST_F (DamagedPresetFileTest, OddButWellFormedDocumentStillLoads)
 {
     // A byte order mark, comments, stray text, an unknown child nested a few levels deep
