@@ -154,8 +154,10 @@ void TarnwickAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     // An empty block has no last sample to publish. A block with more channels than
     // prepared (or any block before prepareToPlay) would overrun the stages' buffers, so
-    // it passes through untouched.
-    if (numSamples == 0 || numChannels == 0 || numChannels > inputEnvelopeBuffer.getNumChannels())
+    // it passes through untouched; so does every block after a prepareToPlay with a
+    // largest block of 0 samples, which leaves no piece size to split it into.
+    if (numSamples == 0 || numChannels == 0 || numChannels > inputEnvelopeBuffer.getNumChannels()
+        || preparedSamples == 0)
         return;
 
     juce::ScopedNoDenormals noDenormals;

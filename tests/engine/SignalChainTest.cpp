@@ -255,6 +255,134 @@ INSTANTIATE_TEST_SUITE_P (SignalChain, DryPath,
                           caseName<DryPathCase>);
 
 //==============================================================================
+// With "Grit Blend" 1 every section is wet. The stages are set up here by hand with the
+// chain's settings (construction values first, so the first block's ramps start where
+// the chain's do), fed the per-block values of controls held away from their defaults,
+// and run in the chain's order; processBlock must give exactly their output. This is
+// where a wrong compressor or limiter setting, a swapped time, a section run out of
+// order or outside its blend would show: the signal is loud enough for the automatic
+// gain to update, the compressor to work and the limiter to catch the make-up.
+
+TEST (SignalChain, WetPathIsTheStagesInOrderWithTheirSettings)
+{
+    constexpr int blockSize = 256;
+    constexpr int numChannels = 2;
+    constexpr int numBlocks = 60; // 15360 samples: past the automatic gain's first update
+
+    // Grit above 0.5 leaves the limiter's make-up at 0 dB, below it the make-up compensates.
+    for (const float grit : { 0.2f, 0.8f })
+    {
+        SCOPED_TRACE (testing::Message() << "grit " << grit);
+        ChainTestRig rig (numChannels, blockSize);
+        rig.set ("in_gain", 0.6f);
+        rig.set ("grit", grit);
+        rig.set ("lint", 0.3f);
+        rig.set ("out_gain", 0.4f);
+        rig.set ("character", 0.65f);
+        rig.set ("speaker", 1.0f);
+        const auto raw = [&] (const char* id)
+        { return rig.processor.getValueTreeState().getRawParameterValue (id)->load(); };
+
+        AutoGain autoGain;
+        autoGain.setTargetDb (-15.0f);
+        TaCompressor compressor;
+        compressor.setRatio (4.5f);
+        compressor.setThresholdDb (-23.0f);
+        compressor.setAttackMs (117.2f);
+        compressor.setReleaseMs (22.9f);
+        compressor.setKneeDb (15.0f);
+        compressor.setMakeupGainDb (0.22222137f);
+        TaLimiter2 limiter;
+        limiter.setThresholdDb (-15.0f);
+        limiter.setMakeupGainDb (-6.0f);
+        limiter.setReleaseMs (15.0f);
+        Saturator inputSaturator, outputSaturator;
+        ToneFilterBank tone;
+        SpeakerFilterBank speaker;
+        juce::dsp::Gain<float> inputGain, outputGain;
+        juce::dsp::DryWetMixer<float> inputMix, dynamicsMix, outputMix;
+
+        const juce::dsp::ProcessSpec spec { sampleRate, blockSize, numChannels };
+        tone.prepare (spec);
+        inputSaturator.prepare (spec);
+        autoGain.prepare (spec);
+        compressor.prepare (spec);
+        limiter.prepare (spec);
+        speaker.prepare (spec);
+        outputSaturator.prepare (spec);
+
+        for (auto* gain : { &inputGain, &outputGain })
+        {
+            gain->setGainLinear (1.0f);
+            gain->setRampDurationSeconds (0.25);
+            gain->prepare (spec);
+        }
+
+        for (auto* mix : { &inputMix, &dynamicsMix, &outputMix })
+        {
+            mix->setMixingRule (juce::dsp::DryWetMixingRule::linear);
+            mix->prepare (spec);
+            mix->setWetMixProportion (raw ("dry_wet"));
+        }
+
+        ValueMapping gritMapping, gainMapping;
+        gritMapping.setStart (0.0f, -30.0f);
+        gritMapping.setEnd (1.0f, 30.0f);
+        gainMapping.setStart (0.0f, -35.0f);
+        gainMapping.setEnd (1.0f, 35.0f);
+        const auto gritDb = gritMapping.map (raw ("grit"));
+
+        inputGain.setGainDecibels (gainMapping.map (raw ("in_gain")));
+        inputSaturator.setPreGainDb (gritDb - 10.0f);
+        inputSaturator.setPostGainDb (-gritDb + 10.0f);
+        compressor.setMakeupGainDb (gritDb + 0.22222137f);
+        limiter.setMakeupGainDb (gritDb >= 0.0f ? 0.0f : -gritDb);
+        outputSaturator.setPreGainDb (gritDb - 5.0f);
+        outputSaturator.setPostGainDb (-gritDb + 5.0f);
+        outputGain.setGainDecibels (gainMapping.map (raw ("out_gain")));
+        speaker.setEnabled (true);
+        tone.setLint (raw ("lint"));
+        speaker.setLint (raw ("lint"));
+        tone.setCharacter (raw ("character"));
+        speaker.setCharacter (raw ("character"));
+
+        auto output = ChainTestRig::makeNoise (numChannels, blockSize * numBlocks, 0.5f, 17);
+        auto expected = output;
+        processInBlocks (rig, output, blockSize);
+
+        for (int start = 0; start < expected.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> buffer (expected.getArrayOfWritePointers(), numChannels, start, blockSize);
+            juce::dsp::AudioBlock<float> block (buffer);
+            const juce::dsp::ProcessContextReplacing<float> context (block);
+
+            autoGain.process (buffer);
+            inputGain.process (context);
+
+            inputMix.pushDrySamples (block);
+            inputSaturator.process (buffer);
+            inputMix.mixWetSamples (block);
+
+            tone.process (buffer);
+
+            dynamicsMix.pushDrySamples (block);
+            compressor.process (buffer);
+            limiter.process (buffer);
+            dynamicsMix.mixWetSamples (block);
+
+            outputMix.pushDrySamples (block);
+            outputSaturator.process (buffer);
+            outputMix.mixWetSamples (block);
+
+            speaker.process (buffer);
+            outputGain.process (context);
+        }
+
+        EXPECT_TRUE (bitIdentical (output, expected));
+    }
+}
+
+//==============================================================================
 
 TEST (SignalChain, GritGivesTheStageGainsOfTheTable)
 {
@@ -493,7 +621,9 @@ TEST (SignalChain, LintAndCharacterApplyOnlyChangesBeyondOneFloatStep)
 //==============================================================================
 // Hosts that break their promises: a block longer than prepared runs in prepared-size
 // pieces instead of overrunning the chain's buffers; one with more channels than
-// prepared, or one before any prepareToPlay, passes through untouched.
+// prepared, one before any prepareToPlay, or any block after a prepareToPlay that
+// promised no samples at all (there is no piece size to split it into) passes through
+// untouched.
 
 TEST (SignalChain, OverlongBlockIsProcessedAsPreparedSizePieces)
 {
@@ -513,8 +643,9 @@ TEST (SignalChain, BlockTheChainWasNotPreparedForPassesUntouched)
 {
     TarnwickAudioProcessor neverPrepared;
     ChainTestRig mono (1, 256);
+    ChainTestRig noSamplesPromised (2, 0);
 
-    for (auto* processor : { &neverPrepared, &mono.processor })
+    for (auto* processor : { &neverPrepared, &mono.processor, &noSamplesPromised.processor })
     {
         auto block = ChainTestRig::makeNoise (2, 256, 0.5f, 4);
         const auto original = block;
