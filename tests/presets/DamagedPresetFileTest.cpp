@@ -3,6 +3,10 @@
 #include "presets/XmlFileReader.h"
 
 #include <array>
+#include <chrono>
+#include <future>
+
+#include <sys/stat.h>
 
 using DamagedPresetFileTest = PresetTestFixture;
 
@@ -59,6 +63,25 @@ TEST_F (DamagedPresetFileTest, PresetThatIsAnEndlessDeviceIsRefused)
 
     EXPECT_EQ (stateTree(), treeBefore);
     EXPECT_EQ (presets().getCurrentPreset(), "Default");
+}
+
+// Opening a named pipe for reading waits until something writes to it: the host's
+// message thread would hang on a preset file that is a pipe.
+TEST_F (DamagedPresetFileTest, PresetThatIsANamedPipeIsRefusedWithoutWaiting)
+{
+    const auto pipe = folder().getChildFile ("Pipe.preset");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto treeBefore = stateTree();
+
+    auto load = std::async (std::launch::async, [this] { presets().loadPreset ("Pipe"); });
+    const auto finished = load.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+
+    if (! finished)
+        juce::FileOutputStream (pipe).flush(); // a writer that closes at once lets the load end
+
+    load.wait();
+    EXPECT_TRUE (finished);
+    EXPECT_EQ (stateTree(), treeBefore);
 }
 
 TEST_F (DamagedPresetFileTest, StoredValuesSnapToTheParameterRanges)
