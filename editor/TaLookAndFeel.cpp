@@ -55,9 +55,11 @@ void TaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& butto
         baseColour = baseColour.contrasting (shouldDrawButtonAsDown ? 0.2f : 0.05f);
 
     // Square corners make connected and free-standing buttons the same shape, so the
-    // connected-edge flags need no path of their own; and there is no outline.
+    // connected-edge flags need no path of their own; and there is no outline. The fill
+    // stays a rounded rectangle of corner size 0, which covers the half-pixel edges
+    // slightly differently from fillRect.
     g.setColour (baseColour);
-    g.fillRect (bounds);
+    g.fillRoundedRectangle (bounds, 0.0f);
 }
 
 juce::Font TaLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)

@@ -100,12 +100,14 @@ juce::ValueTree StateTreeReader::withStableText (const juce::ValueTree& tree)
 
 void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)
 {
+    static const juce::Identifier idProperty ("id");
     static const juce::Identifier valueProperty ("value");
 
-    // The parameter state binds every child of the tree by its "id", whatever the child's
-    // type, and reads the child's "value" as a number.
+    // The parameter state takes a parameter's value from the first child whose "id"
+    // names it, whatever the child's type, so every child with an id is checked.
     for (auto child : state)
-        if (child.hasProperty (valueProperty) && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
+        if (child.hasProperty (idProperty) && child.hasProperty (valueProperty)
+            && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
             child.removeProperty (valueProperty, nullptr);
 
     removeNonFiniteNumbers (state);

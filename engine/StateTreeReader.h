@@ -35,9 +35,8 @@ public:
         tree holds no PARAM child for keeps its current value and gets a new child. */
     static void install (juce::AudioProcessorValueTreeState& parameters, juce::ValueTree tree);
 
-    /** Removes the "value" of every child that does not convert to a finite float (the
-        parameter state binds a child of any type by its "id"), and every number anywhere
-        in the tree that is not finite. */
+    /** Removes the "value" of every child with an "id" when it does not convert to a
+        finite float, and every number anywhere in the tree that is not finite. */
     static void removeNonFiniteParameterValues (juce::ValueTree& state);
 
     /** A real state is two levels deep; anything near this is damaged or hostile. */

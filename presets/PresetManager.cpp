@@ -41,10 +41,15 @@ juce::String PresetManager::getCurrentPreset() const
 
 PresetList PresetManager::getAllPresets() const
 {
+    const auto pattern = "*." + presetExtension;
     juce::StringArray names;
 
-    for (const auto& file : presetDirectory().findChildFiles (juce::File::findFiles, false, "*." + presetExtension))
-        names.add (file.getFileNameWithoutExtension());
+    // With a single pattern JUCE leaves the match to the system's listing, which on Linux
+    // ignores case: Loud.PRESET would be listed as Loud, a name that loads nothing. File
+    // names match the pattern with case wherever the file system tells case apart.
+    for (const auto& file : presetDirectory().findChildFiles (juce::File::findFiles, false, pattern))
+        if (file.getFileName().matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive()))
+            names.add (file.getFileNameWithoutExtension());
 
     return orderPresetNames (std::move (names));
 }

@@ -2,9 +2,28 @@
 
 #include <cstring>
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    #include <sys/stat.h>
+#endif
+
+namespace
+{
+// Anything but a plain file is refused before it is opened: opening a named pipe waits
+// until something writes to it, and a device may never end.
+bool isRegularFile (const juce::File& file)
+{
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    struct stat info;
+    return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#else
+    return file.existsAsFile();
+#endif
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return {};
 
     juce::FileInputStream input (file);
@@ -12,8 +31,8 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file)
     if (input.failedToOpen())
         return {};
 
-    // The size on disk is not trusted: a device such as /dev/zero reports 0 and never
-    // ends. Reading one byte past the limit tells an oversized file from one that fits.
+    // The size on disk is not trusted: a file can grow while it is read. Reading one
+    // byte past the limit tells an oversized file from one that fits.
     juce::MemoryOutputStream bytes;
     bytes.writeFromInputStream (input, maxFileBytes + 1);
 

@@ -25,8 +25,9 @@
 class XmlFileReader
 {
 public:
-    /** The document element of the file, or null when the file is missing, unreadable,
-        refused by the checks above, or not well-formed XML. */
+    /** The document element of the file, or null when the file is missing, is no plain
+        file (a folder, a named pipe, a device), is unreadable, is refused by the checks
+        above, or is not well-formed XML. */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file);
 
     /** The document element of the text, under the same checks as read. */

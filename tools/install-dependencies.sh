@@ -11,6 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev llvm-14  # sanitizer and fuzzing builds; llvm-symbolizer for their reports
     xvfb xauth                        # an X server for the editor tests
     fonts-liberation2                 # Liberation Sans stands in for Arial, metric for metric
+    fontconfig-config                 # /etc/fonts/fonts.conf, where JUCE looks up the font folders
 )
 
 missing=()

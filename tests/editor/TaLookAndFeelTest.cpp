@@ -228,17 +228,31 @@ TEST_F (TaLookAndFeelDrawing, ButtonIsASquareFillWithoutOutlineWhetherOrNotItsEd
     EXPECT_TRUE (closeTo (free.getPixelAt (30, 0), centre.withAlpha ((juce::uint8) 128), 3));
     EXPECT_EQ (free.getPixelAt (1, 1).getARGB(), centre.getARGB());
 
+    // Pixel for pixel what LookAndFeel_V4 fills with its corner size taken down to 0; a
+    // plain rectangle fill rounds the half-covered edges differently.
+    const auto square = render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g)
+    {
+        g.setColour (blue.withMultipliedSaturation (0.9f));
+        g.fillRoundedRectangle (button.getLocalBounds().toFloat().reduced (0.5f), 0.0f);
+    });
+
     button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnTop);
     const auto connected = buttonBackground (blue, false, false);
 
     for (int y = 0; y < free.getHeight(); ++y)
         for (int x = 0; x < free.getWidth(); ++x)
-            ASSERT_EQ (connected.getPixelAt (x, y).getARGB(), free.getPixelAt (x, y).getARGB()) << x << ", " << y;
+        {
+            ASSERT_EQ (free.getPixelAt (x, y).getARGB(), square.getPixelAt (x, y).getARGB()) << x << ", " << y;
+            ASSERT_EQ (connected.getPixelAt (x, y).getARGB(), square.getPixelAt (x, y).getARGB()) << x << ", " << y;
+        }
 }
 
 TEST_F (TaLookAndFeelDrawing, DisabledPressedAndHoveredFillsDifferFromThePlainOne)
 {
     const auto plain = buttonBackground (violetGrey, false, false).getPixelAt (30, 12);
+
+    // A button without the keyboard focus has its colour's saturation taken down to 0.9.
+    EXPECT_TRUE (closeTo (plain, violetGrey.withMultipliedSaturation (0.9f), 1)) << "plain fill";
 
     // The violet grey is bright, so pressing and hovering darken it with black at 0.2 and 0.05.
     struct Case

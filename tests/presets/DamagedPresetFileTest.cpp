@@ -3,6 +3,10 @@
 #include "presets/XmlFileReader.h"
 
 #include <array>
+#include <chrono>
+#include <future>
+
+#include <sys/stat.h>
 
 using DamagedPresetFileTest = PresetTestFixture;
 
@@ -61,6 +65,25 @@ TEST_F (DamagedPresetFileTest, PresetThatIsAnEndlessDeviceIsRefused)
     EXPECT_EQ (presets().getCurrentPreset(), "Default");
 }
 
+// Opening a named pipe for reading waits until something writes to it: the host's
+// message thread would hang on a preset file that is a pipe.
+TEST_F (DamagedPresetFileTest, PresetThatIsANamedPipeIsRefusedWithoutWaiting)
+{
+    const auto pipe = folder().getChildFile ("Pipe.preset");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto treeBefore = stateTree();
+
+    auto load = std::async (std::launch::async, [this] { presets().loadPreset ("Pipe"); });
+    const auto finished = load.wait_for (std::chrono::seconds (5)) == std::future_status::ready;
+
+    if (! finished)
+        juce::FileOutputStream (pipe).flush(); // a writer that closes at once lets the load end
+
+    load.wait();
+    EXPECT_TRUE (finished);
+    EXPECT_EQ (stateTree(), treeBefore);
+}
+
 TEST_F (DamagedPresetFileTest, StoredValuesSnapToTheParameterRanges)
 {
     writeFile ("Wild.preset", "<PARAMS presetName=\"Wild\">"
@@ -92,6 +115,22 @@ TEST_F (DamagedPresetFileTest, StoredValuesSnapToTheParameterRanges)
 
     for (const auto& e : expected)
         EXPECT_NEAR (value (e.id), e.value, valueTolerance) << e.id;
+}
+
+// The parameter state takes a parameter's value from the first child that carries its
+// id, whatever that child's type: a value that is not finite must not get in that way.
+TEST_F (DamagedPresetFileTest, NonFiniteValueInAChildOfAnotherTypeIsDropped)
+{
+    writeFile ("Stray.preset", "<PARAMS presetName=\"Stray\"><Other id=\"character\" value=\"nan\"/>"
+                               "<Other id=\"out_gain\" value=\"-inf\"/><Other id=\"grit\" value=\"0.2\"/></PARAMS>");
+    setValue ("character", 0.9f);
+    setValue ("out_gain", 0.9f);
+
+    presets().loadPreset ("Stray");
+
+    EXPECT_NEAR (value ("character"), 0.5f, valueTolerance);
+    EXPECT_NEAR (value ("out_gain"), 0.5f, valueTolerance);
+    EXPECT_NEAR (value ("grit"), 0.2f, valueTolerance);
 }
 
 TEST_F (DamagedPresetFileTest, OddButWellFormedDocumentStillLoads)

@@ -62,7 +62,8 @@ TEST_F (PresetManagerTest, ConstructionCreatesTheMissingFolderAndStartsAtDefault
 TEST_F (PresetManagerTest, ListingTakesOnlyPresetFilesOfTheFolderFactoryPresetsFirst)
 {
     for (const auto* fileName : { "Jangler.preset", "zeta.preset", "Default.preset", "alpha.preset", "default.preset",
-                                  "Mix.alt.preset", ".preset", "ui_settings.xml", "notes.txt", "Sub/Inner.preset" })
+                                  "Mix.alt.preset", ".preset", "ui_settings.xml", "notes.txt", "Sub/Inner.preset",
+                                  "Loud.PRESET" })
     {
         folder().getChildFile (fileName).create();
     }
@@ -72,6 +73,7 @@ TEST_F (PresetManagerTest, ListingTakesOnlyPresetFilesOfTheFolderFactoryPresetsF
     const auto list = presets().getAllPresets();
 
     // The folder listing comes in the file system's order: only the factory part is fixed.
+    // File names are case-sensitive here, so Loud.PRESET is no preset file.
     ASSERT_EQ (list.numFactoryPresets, 2);
     ASSERT_EQ (list.names.size(), 7);
     EXPECT_EQ (list.names[0], "Default");

@@ -127,7 +127,6 @@ juce::Image drawPreview (const Pictures& pictures, bool bypassed)
                 drawStripFrame (g, pictures.toggleStrip, r, 80 + (on ? 300 : 0));
                 break;
             }
-                break;
             case FaceLayout::Kind::meter:
             {
                 g.drawImageWithin (pictures.meterFace, r.getX(), r.getY(), r.getWidth(), r.getHeight(),
