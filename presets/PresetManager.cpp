@@ -145,6 +145,8 @@ int PresetManager::loadPresetBeside (int step)
 void PresetManager::valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged)
 {
     // Runs inside replaceState, on the thread that replaces the tree, with stateLock held.
+    // currentPreset has no listeners, so the value source that this drops never has an
+    // asynchronous change message pending that the message thread could deliver to it.
     currentPreset.referTo (treeWhichHasBeenChanged.getPropertyAsValue (presetNameProperty, nullptr));
 }
 
