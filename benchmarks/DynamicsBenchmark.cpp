@@ -29,7 +29,7 @@ juce::AudioBuffer<float> sweptTones()
 
     for (int i = 0; i < length; ++i)
     {
-        const float t = (float)i / (float)sampleRate;
+        const float t = (float) i / (float) sampleRate;
         const float levelDb = -17.0f + 23.0f * std::sin (twoPi * 2.0f * t);
         const float amplitude = std::pow (10.0f, levelDb / 20.0f);
         signal.setSample (0, i, amplitude * std::sin (twoPi * 220.0f * t));
@@ -45,7 +45,7 @@ void runStage (benchmark::State& state, Stage& stage, BeforeBlock beforeBlock)
 {
     const auto input = sweptTones();
     juce::AudioBuffer<float> block (numChannels, blockSize);
-    stage.prepare ({sampleRate, (juce::uint32)blockSize, (juce::uint32)numChannels});
+    stage.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
 
     int start = 0;
     for (auto _ : state)
@@ -61,7 +61,7 @@ void runStage (benchmark::State& state, Stage& stage, BeforeBlock beforeBlock)
     }
 
     // Frames per second, inverted: shown as seconds per frame, e.g. "time_per_frame=21.3ns".
-    state.counters["time_per_frame"] = benchmark::Counter ((double)state.iterations() * blockSize,
+    state.counters["time_per_frame"] = benchmark::Counter ((double) state.iterations() * blockSize,
                                                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

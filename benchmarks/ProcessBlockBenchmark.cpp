@@ -29,8 +29,8 @@ void fillWithProgramme (juce::AudioBuffer<float>& buffer)
         {
             const auto t = static_cast<double> (i) / sampleRate;
             const auto value = 0.15 * std::sin (juce::MathConstants<double>::twoPi * 220.0 * t + channel)
-                             + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 3310.0 * t)
-                             + 0.02 * (random.nextDouble() * 2.0 - 1.0);
+                               + 0.1 * std::sin (juce::MathConstants<double>::twoPi * 3310.0 * t)
+                               + 0.02 * (random.nextDouble() * 2.0 - 1.0);
             buffer.setSample (channel, i, static_cast<float> (value));
         }
 }

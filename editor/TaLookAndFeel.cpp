@@ -18,10 +18,7 @@ constexpr const char* typefaceName = "Arial";
 
 // The one place where this look makes a font. juce::Font's constructor limits the height
 // to 0.1 .. 10000, so a widget of height 0 gets 0.1.
-juce::Font makeFont (float height)
-{
-    return { typefaceName, "Italic", height };
-}
+juce::Font makeFont (float height) { return { typefaceName, "Italic", height }; }
 } // namespace
 
 TaLookAndFeel::TaLookAndFeel()
@@ -42,9 +39,8 @@ TaLookAndFeel::TaLookAndFeel()
     setColour (juce::Label::textColourId, darkVioletGrey);
 }
 
-void TaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
-                                          const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted,
-                                          bool shouldDrawButtonAsDown)
+void TaLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                                          bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     const auto bounds = button.getLocalBounds().toFloat().reduced (0.5f, 0.5f);
 
@@ -67,10 +63,7 @@ juce::Font TaLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight
     return makeFont (juce::jmin (16.0f, (float) buttonHeight * 0.6f));
 }
 
-juce::Font TaLookAndFeel::getPopupMenuFont()
-{
-    return makeFont (12.0f);
-}
+juce::Font TaLookAndFeel::getPopupMenuFont() { return makeFont (12.0f); }
 
 void TaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                   juce::ComboBox& box)

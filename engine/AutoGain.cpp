@@ -28,19 +28,20 @@ void AutoGain::prepare (const juce::dsp::ProcessSpec& spec)
 {
     gain.prepare (spec);
     detector.prepare (spec);
-    detectorBuffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize);
+    detectorBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
     sampleCounter = 0;
-    updateIntervalSamples = (int)(spec.sampleRate * updatePeriodSeconds);
+    updateIntervalSamples = (int) (spec.sampleRate * updatePeriodSeconds);
 }
 
 void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (!enabled)
+    if (! enabled)
         return;
 
-    const auto numChannels = (size_t)buffer.getNumChannels();
-    const auto numSamples = (size_t)buffer.getNumSamples();
-    jassert ((int)numChannels <= detectorBuffer.getNumChannels() && (int)numSamples <= detectorBuffer.getNumSamples());
+    const auto numChannels = (size_t) buffer.getNumChannels();
+    const auto numSamples = (size_t) buffer.getNumSamples();
+    jassert ((int) numChannels <= detectorBuffer.getNumChannels()
+             && (int) numSamples <= detectorBuffer.getNumSamples());
 
     // The whole block is measured before any gain is applied: the detector sees the input.
     juce::dsp::AudioBlock<float> block (buffer);
@@ -60,15 +61,15 @@ void AutoGain::process (juce::AudioBuffer<float>& buffer) noexcept
     // Runs of samples between updates; an update at sample i applies from sample i + 1.
     for (size_t start = 0; start < numSamples;)
     {
-        const auto length = std::min (numSamples - start, (size_t)(updateIntervalSamples - sampleCounter));
+        const auto length = std::min (numSamples - start, (size_t) (updateIntervalSamples - sampleCounter));
         applyGain (block, start, length);
         start += length;
-        sampleCounter += (int)length;
+        sampleCounter += (int) length;
 
         if (sampleCounter == updateIntervalSamples)
         {
             sampleCounter = 0;
-            updateGain (envelopes, (int)start - 1);
+            updateGain (envelopes, (int) start - 1);
         }
     }
 }
@@ -83,12 +84,12 @@ void AutoGain::applyGain (const juce::dsp::AudioBlock<float>& block, size_t star
     // step ahead of channel 0 and the ramp is over in half as many samples.
     for (; i < end && gain.isSmoothing(); ++i)
         for (size_t channel = 0; channel < numChannels; ++channel)
-            block.setSample ((int)channel, (int)i, gain.processSample (block.getSample ((int)channel, (int)i)));
+            block.setSample ((int) channel, (int) i, gain.processSample (block.getSample ((int) channel, (int) i)));
 
     if (i < end)
         for (size_t channel = 0; channel < numChannels; ++channel)
             juce::FloatVectorOperations::multiply (block.getChannelPointer (channel) + i, gain.getGainLinear(),
-                                                   (int)(end - i));
+                                                   (int) (end - i));
 }
 
 void AutoGain::updateGain (const juce::dsp::AudioBlock<const float>& detectorOutput, int sampleIndex) noexcept
@@ -99,10 +100,10 @@ void AutoGain::updateGain (const juce::dsp::AudioBlock<const float>& detectorOut
 
     float sum = 0.0f;
     for (size_t channel = 0; channel < numChannels; ++channel)
-        sum += detectorOutput.getSample ((int)channel, sampleIndex);
+        sum += detectorOutput.getSample ((int) channel, sampleIndex);
 
-    const float average = sum / (float)numChannels;
-    if (!(average > 0.0f))
+    const float average = sum / (float) numChannels;
+    if (! (average > 0.0f))
         return;
 
     const float levelDb = juce::Decibels::gainToDecibels (average);

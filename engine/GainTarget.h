@@ -14,7 +14,7 @@ namespace GainTarget
 {
 inline void setLinear (juce::dsp::Gain<float>& gain, float newGain) noexcept
 {
-    if (!juce::approximatelyEqual (newGain, gain.getGainLinear()))
+    if (! juce::approximatelyEqual (newGain, gain.getGainLinear()))
         gain.setGainLinear (newGain);
 }
 

@@ -11,7 +11,7 @@ constexpr double rampSeconds = 0.01;
 /** The next numSamples values of the gain's ramp, exactly as processing a block would apply them. */
 void readRamp (juce::dsp::Gain<float>& gain, float* values, int numSamples) noexcept
 {
-    if (!gain.isSmoothing())
+    if (! gain.isSmoothing())
     {
         std::fill (values, values + numSamples, gain.getGainLinear());
         return;
@@ -38,7 +38,7 @@ void Saturator::prepare (const juce::dsp::ProcessSpec& spec)
 
 void Saturator::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (!enabled)
+    if (! enabled)
         return;
 
     // Gain, shape, gain over the whole block, fused per sample: both ramps advance once
@@ -75,12 +75,6 @@ void Saturator::process (juce::AudioBuffer<float>& buffer) noexcept
     }
 }
 
-void Saturator::setPreGainDb (float newGainDb) noexcept
-{
-    GainTarget::setDecibels (preGain, newGainDb);
-}
+void Saturator::setPreGainDb (float newGainDb) noexcept { GainTarget::setDecibels (preGain, newGainDb); }
 
-void Saturator::setPostGainDb (float newGainDb) noexcept
-{
-    GainTarget::setDecibels (postGain, newGainDb);
-}
+void Saturator::setPostGainDb (float newGainDb) noexcept { GainTarget::setDecibels (postGain, newGainDb); }

@@ -89,7 +89,8 @@ juce::ValueTree StateTreeReader::withStableText (const juce::ValueTree& tree)
     {
         const auto name = tree.getPropertyName (i);
         const auto& value = tree.getProperty (name);
-        copy.setProperty (stableText (name.toString()), value.isString() ? juce::var (stableText (value)) : value, nullptr);
+        copy.setProperty (stableText (name.toString()), value.isString() ? juce::var (stableText (value)) : value,
+                          nullptr);
     }
 
     for (const auto& child : tree)
@@ -231,7 +232,8 @@ juce::var StateTreeReader::readVar (int depth)
 
     // What a length can really deliver: never more than the bytes that are left.
     const auto remaining = static_cast<size_t> (input.getNumBytesRemaining());
-    const auto payloadBytes = juce::jmin (static_cast<size_t> (numBytes - 1), remaining - juce::jmin (remaining, size_t { 1 }));
+    const auto payloadBytes =
+        juce::jmin (static_cast<size_t> (numBytes - 1), remaining - juce::jmin (remaining, size_t { 1 }));
 
     switch (input.readByte())
     {
@@ -250,7 +252,8 @@ juce::var StateTreeReader::readVar (int depth)
         {
             // The payload holds the text and its terminating zero; the text ends at the first zero.
             const auto* start = static_cast<const juce::uint8*> (input.getData()) + input.getPosition();
-            const auto textBytes = static_cast<size_t> (std::find (start, start + payloadBytes, juce::uint8 { 0 }) - start);
+            const auto textBytes =
+                static_cast<size_t> (std::find (start, start + payloadBytes, juce::uint8 { 0 }) - start);
             input.skipNextBytes (static_cast<juce::int64> (payloadBytes));
             return textFromBytes (start, textBytes);
         }
@@ -273,7 +276,8 @@ juce::var StateTreeReader::readVar (int depth)
             // Past the end JUCE's reader adds an empty element per remaining count. A count
             // that a stream of this size could have written keeps that; a larger one is
             // bogus and is cut to the size, so the work stays bounded by the data.
-            const auto count = juce::jmin (static_cast<juce::int64> (input.readCompressedInt()), static_cast<juce::int64> (input.getDataSize()));
+            const auto count = juce::jmin (static_cast<juce::int64> (input.readCompressedInt()),
+                                           static_cast<juce::int64> (input.getDataSize()));
             juce::Array<juce::var> elements;
 
             for (juce::int64 i = 0; i < count && ! tooDeep; ++i)

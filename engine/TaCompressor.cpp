@@ -4,10 +4,7 @@
 
 #include <cmath>
 
-TaCompressor::TaCompressor()
-{
-    makeupGain.setRampDurationSeconds (0.01);
-}
+TaCompressor::TaCompressor() { makeupGain.setRampDurationSeconds (0.01); }
 
 float TaCompressor::computeGainDb (float detectorValue)
 {
@@ -34,18 +31,19 @@ float TaCompressor::computeGainDb (float detectorValue)
 void TaCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     detector.prepare (spec);
-    detectorBuffer.setSize ((int)spec.numChannels, (int)spec.maximumBlockSize);
+    detectorBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
     makeupGain.prepare (spec);
 }
 
 void TaCompressor::process (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (!enabled)
+    if (! enabled)
         return;
 
-    const auto numChannels = (size_t)buffer.getNumChannels();
-    const auto numSamples = (size_t)buffer.getNumSamples();
-    jassert ((int)numChannels <= detectorBuffer.getNumChannels() && (int)numSamples <= detectorBuffer.getNumSamples());
+    const auto numChannels = (size_t) buffer.getNumChannels();
+    const auto numSamples = (size_t) buffer.getNumSamples();
+    jassert ((int) numChannels <= detectorBuffer.getNumChannels()
+             && (int) numSamples <= detectorBuffer.getNumSamples());
 
     juce::dsp::AudioBlock<float> block (buffer);
 
@@ -59,12 +57,12 @@ void TaCompressor::process (juce::AudioBuffer<float>& buffer) noexcept
         // Each channel's envelope first, then the loudest of them drives every channel.
         auto* linked = envelopes.getChannelPointer (0);
         for (size_t channel = 1; channel < numChannels; ++channel)
-            juce::FloatVectorOperations::max (linked, linked, envelopes.getChannelPointer (channel), (int)numSamples);
+            juce::FloatVectorOperations::max (linked, linked, envelopes.getChannelPointer (channel), (int) numSamples);
 
-        computeGainFactors (linked, (int)numSamples);
+        computeGainFactors (linked, (int) numSamples);
 
         for (size_t channel = 0; channel < numChannels; ++channel)
-            juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), linked, (int)numSamples);
+            juce::FloatVectorOperations::multiply (block.getChannelPointer (channel), linked, (int) numSamples);
     }
 
     makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
@@ -81,10 +79,7 @@ void TaCompressor::setReleaseMs (float newReleaseMs) noexcept
     detector.setReleaseTime (newReleaseMs * juce::MathConstants<float>::twoPi);
 }
 
-void TaCompressor::setMakeupGainDb (float newGainDb) noexcept
-{
-    GainTarget::setDecibels (makeupGain, newGainDb);
-}
+void TaCompressor::setMakeupGainDb (float newGainDb) noexcept { GainTarget::setDecibels (makeupGain, newGainDb); }
 
 void TaCompressor::computeGainFactors (float* levels, int numSamples) noexcept
 {
@@ -97,8 +92,8 @@ float TaCompressor::unityBoundFor (float levelDb) noexcept
     // 0.1 % below the level (about 0.009 dB), far more than float log10 can be off by.
     // Near the -100 dB floor or for absurd levels, no shortcut: every sample takes the curve.
     constexpr double margin = 0.999;
-    if (!(levelDb > -99.0f && levelDb < 99.0f))
+    if (! (levelDb > -99.0f && levelDb < 99.0f))
         return 0.0f;
 
-    return (float)(std::pow (10.0, (double)levelDb / 20.0) * margin);
+    return (float) (std::pow (10.0, (double) levelDb / 20.0) * margin);
 }

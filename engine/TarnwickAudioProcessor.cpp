@@ -8,10 +8,7 @@ namespace
 {
 constexpr int parameterVersionHint = 2;
 
-juce::ParameterID parameterId (const char* identifier)
-{
-    return { identifier, parameterVersionHint };
-}
+juce::ParameterID parameterId (const char* identifier) { return { identifier, parameterVersionHint }; }
 
 // The envelopes' coefficient for a time t is exp(-2*pi*1000 / (fs * t)); handing it
 // 2*pi times a time constant gives the one-pole smoother exp(-1000 / (fs * tau)).
@@ -31,11 +28,11 @@ using ReplacingContext = juce::dsp::ProcessContextReplacing<float>;
 using NonReplacingContext = juce::dsp::ProcessContextNonReplacing<float>;
 } // namespace
 
-TarnwickAudioProcessor::TarnwickAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, nullptr, "PARAMS", createParameterLayout())
+TarnwickAudioProcessor::TarnwickAudioProcessor() :
+    juce::AudioProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+    valueTreeState (*this, nullptr, "PARAMS", createParameterLayout())
 {
     inputSaturatorPreOffsetDb = -10.0f;
     inputSaturatorPostOffsetDb = 10.0f;
@@ -57,8 +54,9 @@ TarnwickAudioProcessor::TarnwickAudioProcessor()
     speakerParameter = valueTreeState.getRawParameterValue ("speaker");
     characterParameter = valueTreeState.getRawParameterValue ("character");
 
-    for ([[maybe_unused]] auto* parameter : { inGainParameter, gritParameter, outGainParameter, lintParameter,
-                                              dryWetParameter, autoGainParameter, speakerParameter, characterParameter })
+    for ([[maybe_unused]] auto* parameter :
+         { inGainParameter, gritParameter, outGainParameter, lintParameter, dryWetParameter, autoGainParameter,
+           speakerParameter, characterParameter })
         jassert (parameter != nullptr); // processBlock reads through them unchecked
 
     autoGain.setTargetDb (-15.0f);
@@ -203,12 +201,15 @@ void TarnwickAudioProcessor::processChain (juce::AudioBuffer<float>& buffer)
     const auto lastSample = buffer.getNumSamples() - 1;
 
     juce::dsp::AudioBlock<float> block (buffer);
-    auto inputEnvelopeBlock =
-        juce::dsp::AudioBlock<float> (inputEnvelopeBuffer).getSubsetChannelBlock (0, numChannels).getSubBlock (0, numSamples);
-    auto outputEnvelopeBlock =
-        juce::dsp::AudioBlock<float> (outputEnvelopeBuffer).getSubsetChannelBlock (0, numChannels).getSubBlock (0, numSamples);
-    auto autoGainEnvelopeBlock =
-        juce::dsp::AudioBlock<float> (autoGainEnvelopeBuffer).getSubsetChannelBlock (0, numChannels).getSubBlock (0, numSamples);
+    auto inputEnvelopeBlock = juce::dsp::AudioBlock<float> (inputEnvelopeBuffer)
+                                  .getSubsetChannelBlock (0, numChannels)
+                                  .getSubBlock (0, numSamples);
+    auto outputEnvelopeBlock = juce::dsp::AudioBlock<float> (outputEnvelopeBuffer)
+                                   .getSubsetChannelBlock (0, numChannels)
+                                   .getSubBlock (0, numSamples);
+    auto autoGainEnvelopeBlock = juce::dsp::AudioBlock<float> (autoGainEnvelopeBuffer)
+                                     .getSubsetChannelBlock (0, numChannels)
+                                     .getSubBlock (0, numSamples);
 
     const auto inGainValue = inGainParameter->load();
     const auto gritValue = gritParameter->load();
@@ -351,10 +352,7 @@ juce::AudioProcessorParameter* TarnwickAudioProcessor::getBypassParameter() cons
     return valueTreeState.getParameter ("bypass");
 }
 
-bool TarnwickAudioProcessor::isBypassed() const
-{
-    return getBypassParameter()->getValue() >= 0.5f;
-}
+bool TarnwickAudioProcessor::isBypassed() const { return getBypassParameter()->getValue() >= 0.5f; }
 
 float TarnwickAudioProcessor::getInputLevelDb() const noexcept
 {
@@ -408,7 +406,4 @@ void TarnwickAudioProcessor::setStateInformation (const void* data, int sizeInBy
     }
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new TarnwickAudioProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new TarnwickAudioProcessor(); }

@@ -8,14 +8,8 @@ const juce::String PresetManager::presetExtension ("preset");
 const juce::String PresetManager::presetNameProperty ("presetName");
 
 const juce::StringArray PresetManager::factoryPresetNames {
-    "Default",
-    "Barely There",
-    "Parallel Punch Up",
-    "Jangler",
-    "Practice Space Demo",
-    "Dinged Up",
-    "Wonky Fuzz Pedal",
-    "Live Footage, 2007",
+    "Default",   "Barely There",     "Parallel Punch Up",  "Jangler", "Practice Space Demo",
+    "Dinged Up", "Wonky Fuzz Pedal", "Live Footage, 2007",
 };
 
 const juce::File& PresetManager::presetDirectory() { return PresetFolder::get(); }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
-    #include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 
 namespace

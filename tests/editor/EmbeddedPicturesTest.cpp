@@ -27,15 +27,9 @@ const std::array<Picture, 7> pictures { {
     { "knobStrip", ImageResources::knob_cutout_strip_png, ImageResources::knob_cutout_strip_pngSize, 300, 16500, 6 },
 } };
 
-juce::Image fetch (const char* data, int size)
-{
-    return juce::ImageCache::getFromMemory (data, size);
-}
+juce::Image fetch (const char* data, int size) { return juce::ImageCache::getFromMemory (data, size); }
 
-int alphaAt (const juce::Image& image, int x, int y)
-{
-    return image.getPixelAt (x, y).getAlpha();
-}
+int alphaAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); }
 
 // The smallest rectangle holding every pixel of the region that is not fully transparent.
 juce::Rectangle<int> artBounds (const juce::Image& image, juce::Rectangle<int> region)
@@ -45,8 +39,7 @@ juce::Rectangle<int> artBounds (const juce::Image& image, juce::Rectangle<int> r
     for (int y = region.getY(); y < region.getBottom(); ++y)
         for (int x = region.getX(); x < region.getRight(); ++x)
             if (alphaAt (image, x, y) != 0)
-                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
-                                          : bounds.getUnion ({ x, y, 1, 1 });
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
 
     return bounds;
 }
@@ -147,17 +140,17 @@ TEST (BackgroundPicture, RecorderScreenFramesTheBarDisplayAndTheCableHangsFromIt
 
     const juce::Rectangle<int> barDisplay (730, 248, 203, 180);
 
-    for (const auto corner : { barDisplay.getTopLeft(), barDisplay.getTopRight().translated (-1, 0),
-                               barDisplay.getBottomLeft().translated (0, -1),
-                               barDisplay.getBottomRight().translated (-1, -1) })
+    for (const auto corner :
+         { barDisplay.getTopLeft(), barDisplay.getTopRight().translated (-1, 0),
+           barDisplay.getBottomLeft().translated (0, -1), barDisplay.getBottomRight().translated (-1, -1) })
         EXPECT_GT (brightness (corner), 0.8f) << "screen glass at " << corner.toString();
 
     const auto bezel = barDisplay.expanded (12);
 
-    for (const auto side : { juce::Point<int> (bezel.getX(), bezel.getCentreY()),
-                             juce::Point<int> (bezel.getRight(), bezel.getCentreY()),
-                             juce::Point<int> (bezel.getCentreX(), bezel.getY()),
-                             juce::Point<int> (bezel.getCentreX(), bezel.getBottom()) })
+    for (const auto side :
+         { juce::Point<int> (bezel.getX(), bezel.getCentreY()), juce::Point<int> (bezel.getRight(), bezel.getCentreY()),
+           juce::Point<int> (bezel.getCentreX(), bezel.getY()),
+           juce::Point<int> (bezel.getCentreX(), bezel.getBottom()) })
         EXPECT_LT (brightness (side), 0.3f) << "screen bezel at " << side.toString();
 
     // the cable's plug is centred in its 30-unit box at x 729 and starts at y 603

@@ -20,11 +20,11 @@ const juce::Colour violetGrey { 0xff9c94a9 };
 // a channel by one or two steps.
 ::testing::AssertionResult closeTo (juce::Colour actual, juce::Colour expected, int tolerance = 2)
 {
-    for (auto channel : { &juce::Colour::getAlpha, &juce::Colour::getRed, &juce::Colour::getGreen,
-                          &juce::Colour::getBlue })
+    for (auto channel :
+         { &juce::Colour::getAlpha, &juce::Colour::getRed, &juce::Colour::getGreen, &juce::Colour::getBlue })
         if (std::abs ((int) (actual.*channel)() - (int) (expected.*channel)()) > tolerance)
-            return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
-                                                 << expected.toDisplayString (true);
+            return ::testing::AssertionFailure()
+                   << actual.toDisplayString (true) << " is not " << expected.toDisplayString (true);
 
     return ::testing::AssertionSuccess();
 }
@@ -166,13 +166,15 @@ protected:
 
     juce::Image comboBox()
     {
-        return render (box.getWidth(), box.getHeight(), [this] (juce::Graphics& g)
+        return render (box.getWidth(), box.getHeight(),
+                       [this] (juce::Graphics& g)
                        { lookAndFeel.drawComboBox (g, box.getWidth(), box.getHeight(), false, 0, 0, 0, 0, box); });
     }
 
     juce::Image buttonBackground (juce::Colour colour, bool highlighted, bool down)
     {
-        return render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g)
+        return render (button.getWidth(), button.getHeight(),
+                       [&] (juce::Graphics& g)
                        { lookAndFeel.drawButtonBackground (g, button, colour, highlighted, down); });
     }
 
@@ -208,8 +210,8 @@ TEST_F (TaLookAndFeelDrawing, ComboBoxArrowIsNinetyPercentOpaqueEnabledAndTwenty
                 strongest = std::max (strongest, (int) image.getPixelAt (x, y).getAlpha());
 
         EXPECT_NEAR (strongest, expectedAlpha, 1) << (enabled ? "enabled" : "disabled"); // 1: 8-bit rounding
-        EXPECT_TRUE (closeTo (image.getPixelAt (120 - 20, 15 + 3 - 1).withAlpha ((juce::uint8) 0xff),
-                              juce::Colour (0xfff4f5ec)))
+        EXPECT_TRUE (
+            closeTo (image.getPixelAt (120 - 20, 15 + 3 - 1).withAlpha ((juce::uint8) 0xff), juce::Colour (0xfff4f5ec)))
             << "off-white arrow";
     }
 }
@@ -230,11 +232,12 @@ TEST_F (TaLookAndFeelDrawing, ButtonIsASquareFillWithoutOutlineWhetherOrNotItsEd
 
     // Pixel for pixel what LookAndFeel_V4 fills with its corner size taken down to 0; a
     // plain rectangle fill rounds the half-covered edges differently.
-    const auto square = render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g)
-    {
-        g.setColour (blue.withMultipliedSaturation (0.9f));
-        g.fillRoundedRectangle (button.getLocalBounds().toFloat().reduced (0.5f), 0.0f);
-    });
+    const auto square = render (button.getWidth(), button.getHeight(),
+                                [&] (juce::Graphics& g)
+                                {
+                                    g.setColour (blue.withMultipliedSaturation (0.9f));
+                                    g.fillRoundedRectangle (button.getLocalBounds().toFloat().reduced (0.5f), 0.0f);
+                                });
 
     button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnTop);
     const auto connected = buttonBackground (blue, false, false);
@@ -262,10 +265,10 @@ TEST_F (TaLookAndFeelDrawing, DisabledPressedAndHoveredFillsDifferFromThePlainOn
         float keep, alpha;
     };
 
-    for (const auto& c : { Case { "pressed", true, false, true, 0.8f, 1.0f },
-                           Case { "hovered", true, true, false, 0.95f, 1.0f },
-                           Case { "pressed over hovered", true, true, true, 0.8f, 1.0f },
-                           Case { "disabled", false, false, false, 1.0f, 0.5f } })
+    for (const auto& c :
+         { Case { "pressed", true, false, true, 0.8f, 1.0f }, Case { "hovered", true, true, false, 0.95f, 1.0f },
+           Case { "pressed over hovered", true, true, true, 0.8f, 1.0f },
+           Case { "disabled", false, false, false, 1.0f, 0.5f } })
     {
         button.setEnabled (c.enabled);
         const auto pixel = buttonBackground (violetGrey, c.highlighted, c.down).getPixelAt (30, 12);

@@ -11,7 +11,7 @@
 #endif
 #endif
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__) \
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__SANITIZE_MEMORY__)                      \
     || defined(FERROWIND_SANITIZER_OWNS_ALLOCATION)
 #define FERROWIND_COUNT_ALLOCATIONS 0
 #else

@@ -13,15 +13,12 @@ constexpr double sampleRate = 44100.0;
 constexpr int updateInterval = 11025; // a quarter of a second at 44.1 kHz
 constexpr int rampLength = 441;       // 10 ms at 44.1 kHz
 
-float toDb (float gain)
-{
-    return 20.0f * std::log10 (gain);
-}
+float toDb (float gain) { return 20.0f * std::log10 (gain); }
 
 void prepareWithTarget (AutoGain& autoGain, float targetDb, int numChannels, int blockSize = 512)
 {
     autoGain.setTargetDb (targetDb);
-    autoGain.prepare ({sampleRate, (juce::uint32)blockSize, (juce::uint32)numChannels});
+    autoGain.prepare ({ sampleRate, (juce::uint32) blockSize, (juce::uint32) numChannels });
 }
 
 /** The gain in dB that the stage applies now: one sample of 1.0, too short to reach an update. */
@@ -63,13 +60,13 @@ TEST (AutoGain, SettlesWithinLimitsAndIgnoresQuietInput)
         float targetDb;
         float expectedGainDb;
     };
-    const std::array<Case, 5> cases{{
-        {-6.0f, -15.0f, -9.0f},
-        {6.0f, -15.0f, -15.0f},  // wants -21
-        {-25.0f, 0.0f, 15.0f},   // wants +25
-        {-30.5f, -15.0f, 0.0f},  // gated
-        {-200.0f, -15.0f, 0.0f}, // silence
-    }};
+    const std::array<Case, 5> cases { {
+        { -6.0f, -15.0f, -9.0f },
+        { 6.0f, -15.0f, -15.0f },  // wants -21
+        { -25.0f, 0.0f, 15.0f },   // wants +25
+        { -30.5f, -15.0f, 0.0f },  // gated
+        { -200.0f, -15.0f, 0.0f }, // silence
+    } };
 
     for (const auto& c : cases)
     {
@@ -89,7 +86,7 @@ TEST (AutoGain, UpdatesKeepTheirTimingAcrossBlocks)
     constexpr int length = 3 * updateInterval + 100;
     const float input = fromDb (-6.0f);
 
-    for (const int blockSize : {512, 1, 100, 4096, updateInterval})
+    for (const int blockSize : { 512, 1, 100, 4096, updateInterval })
     {
         AutoGain autoGain;
         prepareWithTarget (autoGain, -15.0f, 1, blockSize);
@@ -105,7 +102,7 @@ TEST (AutoGain, UpdatesKeepTheirTimingAcrossBlocks)
                 rampStarts.push_back (i);
         }
 
-        EXPECT_EQ (rampStarts, (std::vector<int>{updateInterval, 2 * updateInterval, 3 * updateInterval}))
+        EXPECT_EQ (rampStarts, (std::vector<int> { updateInterval, 2 * updateInterval, 3 * updateInterval }))
             << "block size " << blockSize;
         EXPECT_EQ (signal.getSample (0, updateInterval - 1), input) << "block size " << blockSize;
     }
@@ -122,14 +119,14 @@ TEST (AutoGain, StereoRampStepsOncePerChannelAndSample)
     processInBlocks (autoGain, signal, 512);
 
     const float target = fromDb (-1.8f);
-    const float step = (target - 1.0f) / (float)rampLength;
+    const float step = (target - 1.0f) / (float) rampLength;
     const auto gainAt = [&] (int channel, int sinceUpdate)
     { return signal.getSample (channel, updateInterval + sinceUpdate) / input; };
 
     // The ramp adds its step in float, 441 times: 5e-5 allows for the accumulated rounding.
     for (int k = 0; k < 220; ++k)
     {
-        EXPECT_NEAR (gainAt (0, k), 1.0f + (float)(2 * k + 1) * step, 5e-5f) << k;
+        EXPECT_NEAR (gainAt (0, k), 1.0f + (float) (2 * k + 1) * step, 5e-5f) << k;
         EXPECT_NEAR (gainAt (1, k) - gainAt (0, k), step, 1e-6f) << k;
     }
     EXPECT_NE (gainAt (1, 219), gainAt (1, 220));
@@ -147,6 +144,6 @@ TEST (AutoGain, PrepareKeepsTheAdaptedGain)
     auto signal = constantSignal (1, 3 * updateInterval + 1000, fromDb (-6.0f));
     processInBlocks (autoGain, signal, 512);
 
-    autoGain.prepare ({48000.0, 512, 1});
+    autoGain.prepare ({ 48000.0, 512, 1 });
     EXPECT_NEAR (appliedGainDb (autoGain), -4.392f, 1e-3f);
 }

@@ -149,10 +149,7 @@ struct RampTimingCase
     int finalSample; // within that block
 };
 
-std::ostream& operator<< (std::ostream& os, const RampTimingCase& c)
-{
-    return os << c.blockSize << "-sample blocks";
-}
+std::ostream& operator<< (std::ostream& os, const RampTimingCase& c) { return os << c.blockSize << "-sample blocks"; }
 } // namespace
 
 class BandFilterBankRampTiming : public ::testing::TestWithParam<RampTimingCase>
@@ -195,13 +192,13 @@ TEST (BandFilterBank, SetBandMidGlideRestartsTheCountFromTheReachedCoefficients)
     bank.setBand (boostedPeak, 0);
 
     // Step n happens at the start of block n - 1; the second change comes after 64 steps.
-    const auto values = probeB0 (bank, blockSize, { 63 * blockSize, 64 * blockSize, 127 * blockSize,
-                                                    190 * blockSize, 191 * blockSize },
-                                 [&] (int n)
-                                 {
-                                     if (n == 64)
-                                         bank.setBand (cutPeak, 0);
-                                 });
+    const auto values =
+        probeB0 (bank, blockSize, { 63 * blockSize, 64 * blockSize, 127 * blockSize, 190 * blockSize, 191 * blockSize },
+                 [&] (int n)
+                 {
+                     if (n == 64)
+                         bank.setBand (cutPeak, 0);
+                 });
 
     const auto reached = values[0];
     const auto target = b0Of (cutPeak, sampleRate);
@@ -223,10 +220,7 @@ struct PrepareCase
     bool rebuilds;
 };
 
-std::ostream& operator<< (std::ostream& os, const PrepareCase& c)
-{
-    return os << c.what;
-}
+std::ostream& operator<< (std::ostream& os, const PrepareCase& c) { return os << c.what; }
 } // namespace
 
 class BandFilterBankPrepare : public ::testing::TestWithParam<PrepareCase>
@@ -273,12 +267,11 @@ TEST_P (BandFilterBankPrepare, KeepsOrRebuildsAndClearsState)
     EXPECT_EQ (values[1], expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    Cases, BandFilterBankPrepare,
-    ::testing::Values (PrepareCase { "same rate", 44100.0, 3, false },
-                       PrepareCase { "rate with the same nearest integer", 44100.3, 3, false },
-                       PrepareCase { "new rate", 48000.0, 3, true },
-                       PrepareCase { "new channel count", 44100.0, 4, true }));
+INSTANTIATE_TEST_SUITE_P (Cases, BandFilterBankPrepare,
+                          ::testing::Values (PrepareCase { "same rate", 44100.0, 3, false },
+                                             PrepareCase { "rate with the same nearest integer", 44100.3, 3, false },
+                                             PrepareCase { "new rate", 48000.0, 3, true },
+                                             PrepareCase { "new channel count", 44100.0, 4, true }));
 
 //==============================================================================
 class BandFilterBankDisabled : public ::testing::TestWithParam<int>
@@ -342,10 +335,7 @@ struct FrequencyLimitCase
     double effectiveHz;
 };
 
-std::ostream& operator<< (std::ostream& os, const FrequencyLimitCase& c)
-{
-    return os << c.what;
-}
+std::ostream& operator<< (std::ostream& os, const FrequencyLimitCase& c) { return os << c.what; }
 } // namespace
 
 class BandFilterBankFrequencyLimits : public ::testing::TestWithParam<FrequencyLimitCase>
@@ -378,10 +368,10 @@ INSTANTIATE_TEST_SUITE_P (
     Cases, BandFilterBankFrequencyLimits,
     ::testing::Values (
         FrequencyLimitCase { "low-pass above Nyquist", { BandType::lowPass, 20000.0, 0.707, 0.0 }, 32000.0, 15900.0 },
-        FrequencyLimitCase { "high-pass close to Nyquist", { BandType::highPass, 22000.0, 0.707, 0.0 }, 44100.0,
-                             21950.0 },
-        FrequencyLimitCase { "high shelf above Nyquist", { BandType::highShelf, 30000.0, 1.0, -6.0 }, 48000.0,
-                             23900.0 },
+        FrequencyLimitCase {
+            "high-pass close to Nyquist", { BandType::highPass, 22000.0, 0.707, 0.0 }, 44100.0, 21950.0 },
+        FrequencyLimitCase {
+            "high shelf above Nyquist", { BandType::highShelf, 30000.0, 1.0, -6.0 }, 48000.0, 23900.0 },
         FrequencyLimitCase { "peak below 2 Hz", { BandType::peak, 0.5, 1.0, 6.0 }, 48000.0, 2.0 },
         FrequencyLimitCase { "low shelf below 2 Hz", { BandType::lowShelf, 1.0, 0.707, 6.0 }, 48000.0, 2.0 }));
 
@@ -475,10 +465,7 @@ struct ResponseCase
     double toleranceDb;
 };
 
-std::ostream& operator<< (std::ostream& os, const ResponseCase& c)
-{
-    return os << c.what;
-}
+std::ostream& operator<< (std::ostream& os, const ResponseCase& c) { return os << c.what; }
 } // namespace
 
 class BandFilterBankResponse : public ::testing::TestWithParam<ResponseCase>

@@ -37,7 +37,8 @@ TEST_P (ChainRealTime, ProcessBlockAllocatesNothingWhileEveryParameterMoves)
     for (int index = 0; index < numBlocks; ++index)
     {
         // Every float parameter takes a new value in every block, each on its own course.
-        const auto sweep = [index] (int period) { return static_cast<float> (index % period) / static_cast<float> (period - 1); };
+        const auto sweep = [index] (int period)
+        { return static_cast<float> (index % period) / static_cast<float> (period - 1); };
         rig.set ("in_gain", sweep (17));
         rig.set ("grit", sweep (23));
         rig.set ("out_gain", 1.0f - sweep (19));
@@ -66,4 +67,5 @@ INSTANTIATE_TEST_SUITE_P (SignalChain, ChainRealTime,
                                            RealTimeCase { "Stereo", 2, 512, { 512, 1, 100 } },
                                            RealTimeCase { "StereoLargeBlocks", 2, 2048, { 2048, 480, 17 } },
                                            RealTimeCase { "StereoOverlongBlocks", 2, 256, { 256, 700, 33 } }),
-                          [] (const testing::TestParamInfo<RealTimeCase>& testCase) { return std::string (testCase.param.name); });
+                          [] (const testing::TestParamInfo<RealTimeCase>& testCase)
+                          { return std::string (testCase.param.name); });

@@ -30,17 +30,17 @@ TEST (GainTarget, ApproximatelyEqualTargetDoesNotRestartRamp)
     constexpr float firstTarget = 0.5f;
     constexpr int rampLength = 480; // 0.01 s at 48 kHz
     constexpr int alreadyRun = 100;
-    const std::array<Case, 3> cases{{
-        {firstTarget, rampLength - alreadyRun, firstTarget},
-        {std::nextafter (firstTarget, 1.0f), rampLength - alreadyRun, firstTarget},
-        {0.6f, rampLength, 0.6f},
-    }};
+    const std::array<Case, 3> cases { {
+        { firstTarget, rampLength - alreadyRun, firstTarget },
+        { std::nextafter (firstTarget, 1.0f), rampLength - alreadyRun, firstTarget },
+        { 0.6f, rampLength, 0.6f },
+    } };
 
     for (const auto& c : cases)
     {
         juce::dsp::Gain<float> gain;
         gain.setRampDurationSeconds (0.01);
-        gain.prepare ({48000.0, 512, 1});
+        gain.prepare ({ 48000.0, 512, 1 });
         GainTarget::setLinear (gain, firstTarget);
         for (int i = 0; i < alreadyRun; ++i)
             gain.processSample (1.0f);

@@ -116,7 +116,8 @@ TEST (HostState, SaveReplacesWhateverTheBlockHeldWithExactlyTheTree)
 
     const auto expected = streamOf (processor.getValueTreeState().copyState());
     EXPECT_EQ (block, expected);
-    EXPECT_EQ (juce::String (static_cast<const char*> (block.getData()), 7), juce::String ("PARAMS") + juce::String::charToString (0));
+    EXPECT_EQ (juce::String (static_cast<const char*> (block.getData()), 7),
+               juce::String ("PARAMS") + juce::String::charToString (0));
 }
 
 TEST (HostState, StoredParamWithoutValueRestoresItsDefault)
@@ -237,7 +238,8 @@ TEST (HostState, EveryTruncationOfAValidBlockKeepsOrRestoresEachValue)
         const auto after = Snapshot::of (processor);
 
         for (size_t i = 0; i < after.values.size(); ++i)
-            EXPECT_TRUE (after.values[i] == before.values[i] || after.values[i] == stored.values[i] || after.values[i] == 0.0f)
+            EXPECT_TRUE (after.values[i] == before.values[i] || after.values[i] == stored.values[i]
+                         || after.values[i] == 0.0f)
                 << "parameter " << i << " = " << after.values[i];
     }
 }

@@ -26,12 +26,19 @@ struct Signal
 
 const std::array<Signal, 7> signals { {
     { "silence", [] (int, int, double) { return 0.0f; } },
-    { "full-scale square", [] (int, int i, double rate) { return (static_cast<int> (i * 100.0 / rate) % 2 == 0) ? 1.0f : -1.0f; } },
+    { "full-scale square",
+      [] (int, int i, double rate) { return (static_cast<int> (i * 100.0 / rate) % 2 == 0) ? 1.0f : -1.0f; } },
     { "positive DC", [] (int, int, double) { return 1.0f; } },
     { "negative DC on one channel", [] (int channel, int, double) { return channel == 0 ? -1.0f : 0.0f; } },
     { "peaks of 1e6", [] (int, int i, double) { return i % 97 == 0 ? (i % 2 == 0 ? 1.0e6f : -1.0e6f) : 0.0f; } },
-    { "square of 1e6", [] (int, int i, double rate) { return (static_cast<int> (i * 50.0 / rate) % 2 == 0) ? 1.0e6f : -1.0e6f; } },
-    { "denormals", [] (int, int i, double) { return (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::denorm_min() * static_cast<float> (1 + i % 1000); } },
+    { "square of 1e6",
+      [] (int, int i, double rate) { return (static_cast<int> (i * 50.0 / rate) % 2 == 0) ? 1.0e6f : -1.0e6f; } },
+    { "denormals",
+      [] (int, int i, double)
+      {
+          return (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::denorm_min()
+                 * static_cast<float> (1 + i % 1000);
+      } },
 } };
 
 struct Settings

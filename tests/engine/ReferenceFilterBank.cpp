@@ -7,12 +7,8 @@ constexpr int samplesPerStep = 16;
 } // namespace
 
 ReferenceFilterBank::ReferenceFilterBank (std::vector<BandParameters> bands, double rate, int numChannels) :
-    sampleRate (rate),
-    filters (static_cast<size_t> (numChannels)),
-    targets (bands.size()),
-    increments (bands.size()),
-    counters (bands.size(), 0),
-    ramping (bands.size(), false)
+    sampleRate (rate), filters (static_cast<size_t> (numChannels)), targets (bands.size()), increments (bands.size()),
+    counters (bands.size(), 0), ramping (bands.size(), false)
 {
     for (const auto& band : bands)
         shared.push_back (makeCoefficients (band, sampleRate));
@@ -22,8 +18,7 @@ ReferenceFilterBank::ReferenceFilterBank (std::vector<BandParameters> bands, dou
             channel.emplace_back (coefficients);
 }
 
-juce::dsp::IIR::Coefficients<float>::Ptr ReferenceFilterBank::makeCoefficients (const BandParameters& band,
-                                                                                double rate)
+juce::dsp::IIR::Coefficients<float>::Ptr ReferenceFilterBank::makeCoefficients (const BandParameters& band, double rate)
 {
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
 

@@ -16,19 +16,19 @@ TEST (SoftClip, ValuesAtKnownPointsAndBeyondTheKnee)
         float tolerance; // 0: exact
     };
     constexpr float inf = std::numeric_limits<float>::infinity();
-    const std::array<Case, 11> cases{{
-        {0.0f, 0.0f, 0.0f},
-        {0.5f, 0.49744f, 1e-6f},
-        {1.0f, 0.91808f, 1e-6f},
-        {1.25f, 1.0f, 0.0f},
-        {-1.25f, -1.0f, 0.0f},
-        {-3.0f, -1.0f, 0.0f},
-        {1.0e30f, 1.0f, 0.0f},
-        {inf, 1.0f, 0.0f},
-        {-inf, -1.0f, 0.0f},
-        {std::nextafter (1.25f, 0.0f), 1.0f, 1e-6f},
-        {1.24f, 0.9998413f, 1e-6f},
-    }};
+    const std::array<Case, 11> cases { {
+        { 0.0f, 0.0f, 0.0f },
+        { 0.5f, 0.49744f, 1e-6f },
+        { 1.0f, 0.91808f, 1e-6f },
+        { 1.25f, 1.0f, 0.0f },
+        { -1.25f, -1.0f, 0.0f },
+        { -3.0f, -1.0f, 0.0f },
+        { 1.0e30f, 1.0f, 0.0f },
+        { inf, 1.0f, 0.0f },
+        { -inf, -1.0f, 0.0f },
+        { std::nextafter (1.25f, 0.0f), 1.0f, 1e-6f },
+        { 1.24f, 0.9998413f, 1e-6f },
+    } };
 
     for (const auto& c : cases)
         EXPECT_NEAR (softClip (c.input), c.expected, c.tolerance) << c.input;
@@ -62,16 +62,16 @@ TEST (Saturator, SettledGainsAroundTheShaper)
         float postDb;
         float expected;
     };
-    const std::array<Case, 3> cases{{
-        {-10.0f, 10.0f, 0.99918085f},
-        {20.0f, -20.0f, 0.1f},
-        {0.0f, 0.0f, 0.91808f},
-    }};
+    const std::array<Case, 3> cases { {
+        { -10.0f, 10.0f, 0.99918085f },
+        { 20.0f, -20.0f, 0.1f },
+        { 0.0f, 0.0f, 0.91808f },
+    } };
 
     for (const auto& c : cases)
     {
         Saturator saturator;
-        saturator.prepare ({48000.0, 512, 2});
+        saturator.prepare ({ 48000.0, 512, 2 });
         saturator.setPreGainDb (c.preDb);
         saturator.setPostGainDb (c.postDb);
 
@@ -88,7 +88,7 @@ TEST (Saturator, SettledGainsAroundTheShaper)
 TEST (Saturator, GainChangeRampsLinearlyOverTenMilliseconds)
 {
     Saturator saturator;
-    saturator.prepare ({48000.0, 512, 2});
+    saturator.prepare ({ 48000.0, 512, 2 });
     saturator.setPostGainDb (-20.0f);
 
     constexpr float input = 0.5f;
@@ -96,7 +96,7 @@ TEST (Saturator, GainChangeRampsLinearlyOverTenMilliseconds)
     saturator.process (signal);
 
     const float shaped = softClip (input);
-    const auto postGainAt = [] (int sample) { return 1.0f + (float)(sample + 1) * (0.1f - 1.0f) / 480.0f; };
+    const auto postGainAt = [] (int sample) { return 1.0f + (float) (sample + 1) * (0.1f - 1.0f) / 480.0f; };
     for (int channel = 0; channel < 2; ++channel)
     {
         // The ramp adds its step in float, so mid-ramp values carry accumulated rounding.
@@ -116,14 +116,14 @@ TEST (Saturator, MatchesGainShapeGainWhateverTheBlockSize)
     auto reference = juce::AudioBuffer<float> (2, length);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < length; ++i)
-            reference.setSample (channel, i, 1.5f * std::sin (0.01f * (float)i + (float)channel));
+            reference.setSample (channel, i, 1.5f * std::sin (0.01f * (float) i + (float) channel));
 
     juce::dsp::Gain<float> pre, post;
-    for (auto* gain : {&pre, &post})
+    for (auto* gain : { &pre, &post })
     {
         gain->setGainLinear (1.0f);
         gain->setRampDurationSeconds (0.01);
-        gain->prepare ({48000.0, length, 2});
+        gain->prepare ({ 48000.0, length, 2 });
     }
     pre.setGainDecibels (12.0f);
     post.setGainDecibels (-12.0f);
@@ -135,10 +135,10 @@ TEST (Saturator, MatchesGainShapeGainWhateverTheBlockSize)
             expected.setSample (channel, i, softClip (expected.getSample (channel, i)));
     post.process (juce::dsp::ProcessContextReplacing<float> (block));
 
-    for (const int blockSize : {1, 63, 64, 100, 2000})
+    for (const int blockSize : { 1, 63, 64, 100, 2000 })
     {
         Saturator saturator;
-        saturator.prepare ({48000.0, 2000, 2});
+        saturator.prepare ({ 48000.0, 2000, 2 });
         saturator.setPreGainDb (12.0f);
         saturator.setPostGainDb (-12.0f);
         auto signal = reference;

@@ -247,12 +247,13 @@ TEST_P (DryPath, IsToneAndSpeakerBanksOnly)
     EXPECT_TRUE (bitIdentical (output, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P (SignalChain, DryPath,
-                          testing::Values (DryPathCase { "DefaultsSpeakerOff", false, 0.5f, 0.5f, true, true },
-                                           DryPathCase { "DefaultsSpeakerOn", true, 0.5f, 0.5f, true, true },
-                                           DryPathCase { "LintAtStartValueKeepsBuiltBands", true, 0.0f, 0.7f, false, true },
-                                           DryPathCase { "CharacterAtStartValueKeepsBuiltBands", true, 0.3f, 0.0f, true, false }),
-                          caseName<DryPathCase>);
+INSTANTIATE_TEST_SUITE_P (
+    SignalChain, DryPath,
+    testing::Values (DryPathCase { "DefaultsSpeakerOff", false, 0.5f, 0.5f, true, true },
+                     DryPathCase { "DefaultsSpeakerOn", true, 0.5f, 0.5f, true, true },
+                     DryPathCase { "LintAtStartValueKeepsBuiltBands", true, 0.0f, 0.7f, false, true },
+                     DryPathCase { "CharacterAtStartValueKeepsBuiltBands", true, 0.3f, 0.0f, true, false }),
+    caseName<DryPathCase>);
 
 //==============================================================================
 // With "Grit Blend" 1 every section is wet. The stages are set up here by hand with the
@@ -456,7 +457,8 @@ TEST (SignalChain, InAndOutGainMapTheirRangeToPlusMinus35Db)
 
         const auto isInput = juce::String (row.parameter) == "in_gain";
         const auto levelDb = isInput ? rig.processor.getInputLevelDb() : rig.processor.getOutputLevelDb();
-        const auto referenceDb = isInput ? reference.processor.getInputLevelDb() : reference.processor.getOutputLevelDb();
+        const auto referenceDb =
+            isInput ? reference.processor.getInputLevelDb() : reference.processor.getOutputLevelDb();
         EXPECT_NEAR (levelDb - referenceDb, row.expectedDb, toleranceDb);
     }
 }
@@ -483,8 +485,10 @@ TEST (SignalChain, EnvelopeCoefficientsAt48kHzAreOnePoleTimeConstants)
     const double inputFallen = juce::Decibels::decibelsToGain (static_cast<double> (rig.processor.getInputLevelDb()));
     const double autoGainFallen = rig.processor.getAveragedLevel();
 
-    const auto attackFrom = [&] (double level) { return std::pow (1.0 - std::pow (level / amplitude, 2.0), 1.0 / blockSize); };
-    const auto releaseFrom = [&] (double charged, double fallen) { return std::pow (fallen / charged, 2.0 / blockSize); };
+    const auto attackFrom = [&] (double level)
+    { return std::pow (1.0 - std::pow (level / amplitude, 2.0), 1.0 / blockSize); };
+    const auto releaseFrom = [&] (double charged, double fallen)
+    { return std::pow (fallen / charged, 2.0 / blockSize); };
 
     constexpr double tolerance = 2.0e-7;
     EXPECT_NEAR (attackFrom (inputCharged), std::exp (-1.0 / 14400.0), tolerance);
@@ -561,8 +565,7 @@ TEST_P (LevelPublishing, GivesBlockEndEnvelopesMeanForInOutSumForAveraged)
 }
 
 INSTANTIATE_TEST_SUITE_P (SignalChain, LevelPublishing,
-                          testing::Values (PublishingCase { "Mono", 1, false },
-                                           PublishingCase { "Stereo", 2, false },
+                          testing::Values (PublishingCase { "Mono", 1, false }, PublishingCase { "Stereo", 2, false },
                                            PublishingCase { "StereoIdenticalChannels", 2, true }),
                           caseName<PublishingCase>);
 

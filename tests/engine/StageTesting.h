@@ -28,7 +28,4 @@ inline juce::AudioBuffer<float> constantSignal (int numChannels, int numSamples,
 }
 
 /** Linear amplitude of a level in dB. */
-inline float fromDb (float levelDb)
-{
-    return std::pow (10.0f, levelDb / 20.0f);
-}
+inline float fromDb (float levelDb) { return std::pow (10.0f, levelDb / 20.0f); }

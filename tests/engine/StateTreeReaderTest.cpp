@@ -98,7 +98,8 @@ TEST (StateTreeReader, BogusCountsEndWhenTheBytesDo)
         stream.writeCompressedInt (0x7fffffff);
     }
 
-    const auto manyProperties = StateTreeReader::fromStream (typeThenCount (0x7fffffff).getData(), typeThenCount (0x7fffffff).getSize());
+    const auto manyProperties =
+        StateTreeReader::fromStream (typeThenCount (0x7fffffff).getData(), typeThenCount (0x7fffffff).getSize());
     EXPECT_EQ (manyProperties.getNumProperties(), 0);
 
     const auto binary = typeThenCount (1, hugeBinary);
@@ -124,7 +125,8 @@ TEST (StateTreeReader, BogusCountsEndWhenTheBytesDo)
 
 TEST (StateTreeReader, RefusesNestingDeeperThanAnyRealState)
 {
-    auto nestedStream = [] (int depth) {
+    auto nestedStream = [] (int depth)
+    {
         juce::MemoryBlock block;
         juce::MemoryOutputStream stream (block, false);
 

@@ -69,11 +69,13 @@ TEST_P (TaBallisticsFilterMatchesJuce, SampleForSample)
 
 using Type = juce::dsp::BallisticsFilterLevelCalculationType;
 
-INSTANTIATE_TEST_SUITE_P (
-    TaBallisticsFilter, TaBallisticsFilterMatchesJuce,
-    testing::Values (BallisticsCase { "RmsStereoEnvelopeTimes", Type::RMS, 1884.9556f, 3769.9111f, 2 },
-                     BallisticsCase { "RmsMono", Type::RMS, 1884.9556f, 1884.9556f, 1 },
-                     BallisticsCase { "PeakStereoCompressorTimes", Type::peak, 117.2f * 6.2831855f, 22.9f * 6.2831855f, 2 },
-                     BallisticsCase { "PeakMonoAutoGainTimes", Type::peak, 100.0f, 5000.0f, 1 },
-                     BallisticsCase { "PeakInstantAttack", Type::peak, 0.0f, 30.0f, 2 }),
-    [] (const testing::TestParamInfo<BallisticsCase>& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (TaBallisticsFilter, TaBallisticsFilterMatchesJuce,
+                          testing::Values (BallisticsCase { "RmsStereoEnvelopeTimes", Type::RMS, 1884.9556f, 3769.9111f,
+                                                            2 },
+                                           BallisticsCase { "RmsMono", Type::RMS, 1884.9556f, 1884.9556f, 1 },
+                                           BallisticsCase { "PeakStereoCompressorTimes", Type::peak,
+                                                            117.2f * 6.2831855f, 22.9f * 6.2831855f, 2 },
+                                           BallisticsCase { "PeakMonoAutoGainTimes", Type::peak, 100.0f, 5000.0f, 1 },
+                                           BallisticsCase { "PeakInstantAttack", Type::peak, 0.0f, 30.0f, 2 }),
+                          [] (const testing::TestParamInfo<BallisticsCase>& testCase)
+                          { return std::string (testCase.param.name); });

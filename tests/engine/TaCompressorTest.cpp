@@ -39,16 +39,16 @@ TEST (TaCompressor, SoftKneeCurve)
     {
         float thresholdDb, ratio, kneeDb, levelDb, expectedDb;
     };
-    const std::array<Case, 8> cases{{
-        {-20.0f, 4.0f, 10.0f, -30.0f, 0.0f},     // below the knee
-        {-20.0f, 4.0f, 10.0f, -25.0f, 0.0f},     // lower knee edge
-        {-20.0f, 4.0f, 10.0f, -20.0f, -0.9375f}, // inside the knee
-        {-20.0f, 4.0f, 10.0f, -15.0f, -3.75f},   // upper knee edge, where both formulas agree
-        {-20.0f, 4.0f, 10.0f, -10.0f, -7.5f},    // above the knee
-        {-20.0f, 4.0f, 10.0f, -200.0f, 0.0f},    // silence: floored at -100 dB
-        {-20.0f, 4.0f, 0.0f, -20.0f, 0.0f},      // no knee width, level at the threshold: finite
-        {-20.0f, 4.0f, 0.0f, -10.0f, -7.5f},     // no knee width: hard knee
-    }};
+    const std::array<Case, 8> cases { {
+        { -20.0f, 4.0f, 10.0f, -30.0f, 0.0f },     // below the knee
+        { -20.0f, 4.0f, 10.0f, -25.0f, 0.0f },     // lower knee edge
+        { -20.0f, 4.0f, 10.0f, -20.0f, -0.9375f }, // inside the knee
+        { -20.0f, 4.0f, 10.0f, -15.0f, -3.75f },   // upper knee edge, where both formulas agree
+        { -20.0f, 4.0f, 10.0f, -10.0f, -7.5f },    // above the knee
+        { -20.0f, 4.0f, 10.0f, -200.0f, 0.0f },    // silence: floored at -100 dB
+        { -20.0f, 4.0f, 0.0f, -20.0f, 0.0f },      // no knee width, level at the threshold: finite
+        { -20.0f, 4.0f, 0.0f, -10.0f, -7.5f },     // no knee width: hard knee
+    } };
 
     for (const auto& c : cases)
     {
@@ -68,9 +68,9 @@ TEST (TaLimiter2, HardKneeWhateverTheKneeWidth)
     {
         float levelDb, expectedDb;
     };
-    const std::array<Case, 4> cases{{{-10.0f, 0.0f}, {0.0f, 0.0f}, {6.0f, -5.94f}, {20.0f, -19.8f}}};
+    const std::array<Case, 4> cases { { { -10.0f, 0.0f }, { 0.0f, 0.0f }, { 6.0f, -5.94f }, { 20.0f, -19.8f } } };
 
-    for (const float kneeDb : {0.0f, 10.0f, 40.0f})
+    for (const float kneeDb : { 0.0f, 10.0f, 40.0f })
         for (const auto& c : cases)
         {
             TaLimiter2 limiter; // threshold 0 dB, ratio 100
@@ -91,11 +91,11 @@ TEST (TaCompressor, StereoLinkGivesEveryChannelTheLoudestChannelsGain)
         float expectedGainDb;
     };
     constexpr float makeupDb = 6.0f;
-    const std::array<Case, 3> cases{{
-        {2, 0, -15.0f + makeupDb}, // 0 dB level, 20 dB over a -20 dB threshold at 4:1
-        {2, 1, -15.0f + makeupDb},
-        {1, -1, makeupDb},
-    }};
+    const std::array<Case, 3> cases { {
+        { 2, 0, -15.0f + makeupDb }, // 0 dB level, 20 dB over a -20 dB threshold at 4:1
+        { 2, 1, -15.0f + makeupDb },
+        { 1, -1, makeupDb },
+    } };
 
     for (const auto& c : cases)
     {
@@ -106,7 +106,7 @@ TEST (TaCompressor, StereoLinkGivesEveryChannelTheLoudestChannelsGain)
         compressor.setAttackMs (0.0f);
         compressor.setReleaseMs (100.0f);
         compressor.setMakeupGainDb (makeupDb);
-        compressor.prepare ({sampleRate, 256, (juce::uint32)c.numChannels});
+        compressor.prepare ({ sampleRate, 256, (juce::uint32) c.numChannels });
 
         auto signal = constantSignal (c.numChannels, 256, 0.01f);
         if (c.loudChannel >= 0)
@@ -115,7 +115,7 @@ TEST (TaCompressor, StereoLinkGivesEveryChannelTheLoudestChannelsGain)
         compressor.process (signal);
 
         for (int channel = 0; channel < c.numChannels; ++channel)
-            for (const int i : {0, 255})
+            for (const int i : { 0, 255 })
                 EXPECT_NEAR (signal.getSample (channel, i) / input.getSample (channel, i), fromDb (c.expectedGainDb),
                              1e-5f)
                     << "loud " << c.loudChannel << ", channel " << channel << ", sample " << i;
@@ -135,11 +135,11 @@ TEST (TaCompressor, DetectorTimesAreTimeConstants)
         float expected;
     };
     const float oneTimeConstant = 1.0f - std::exp (-1.0f);
-    const std::array<Case, 3> cases{{
-        {5.0f, 30.0f, 0.0f, 1.0f, 239, oneTimeConstant},
-        {0.0f, 30.0f, 0.0f, 1.0f, 0, 1.0f},
-        {0.0f, 30.0f, 1.0f, 0.0f, 1439, 1.0f - oneTimeConstant},
-    }};
+    const std::array<Case, 3> cases { {
+        { 5.0f, 30.0f, 0.0f, 1.0f, 239, oneTimeConstant },
+        { 0.0f, 30.0f, 0.0f, 1.0f, 0, 1.0f },
+        { 0.0f, 30.0f, 1.0f, 0.0f, 1439, 1.0f - oneTimeConstant },
+    } };
 
     for (const auto& c : cases)
     {
@@ -147,7 +147,7 @@ TEST (TaCompressor, DetectorTimesAreTimeConstants)
         probe.setAttackMs (c.attackMs);
         probe.setReleaseMs (c.releaseMs);
         probe.setMakeupGainDb (0.0f);
-        probe.prepare ({sampleRate, 2048, 1});
+        probe.prepare ({ sampleRate, 2048, 1 });
 
         auto settle = constantSignal (1, 16, c.stepFrom);
         probe.process (settle);
@@ -156,7 +156,7 @@ TEST (TaCompressor, DetectorTimesAreTimeConstants)
         probe.process (step);
 
         ASSERT_EQ (probe.seen.size(), 2048u);
-        EXPECT_NEAR (probe.seen[(size_t)c.checkedSample], c.expected, 1e-4f) << "attack " << c.attackMs;
+        EXPECT_NEAR (probe.seen[(size_t) c.checkedSample], c.expected, 1e-4f) << "attack " << c.attackMs;
     }
 }
 
@@ -175,8 +175,8 @@ TYPED_TEST (CompressorBlockPath, MatchesPerSampleVirtualCurve)
     juce::AudioBuffer<float> input (2, length);
     for (int i = 0; i < length; ++i)
     {
-        const float levelDb = -130.0f + 145.0f * (float)i / (float)length;
-        const float sine = std::sin (0.05f * (float)i);
+        const float levelDb = -130.0f + 145.0f * (float) i / (float) length;
+        const float sine = std::sin (0.05f * (float) i);
         input.setSample (0, i, fromDb (levelDb) * sine);
         input.setSample (1, i, fromDb (levelDb - 3.0f) * sine * sine);
     }
@@ -184,7 +184,7 @@ TYPED_TEST (CompressorBlockPath, MatchesPerSampleVirtualCurve)
 
     TypeParam blockPath;
     PerSampleCurve<TypeParam> perSample;
-    for (TaCompressor* stage : {static_cast<TaCompressor*> (&blockPath), static_cast<TaCompressor*> (&perSample)})
+    for (TaCompressor* stage : { static_cast<TaCompressor*> (&blockPath), static_cast<TaCompressor*> (&perSample) })
     {
         stage->setThresholdDb (-23.0f);
         stage->setRatio (4.5f);
@@ -192,7 +192,7 @@ TYPED_TEST (CompressorBlockPath, MatchesPerSampleVirtualCurve)
         stage->setAttackMs (1.0f);
         stage->setReleaseMs (22.9f);
         stage->setMakeupGainDb (0.22222137f);
-        stage->prepare ({sampleRate, 512, 2});
+        stage->prepare ({ sampleRate, 512, 2 });
     }
 
     auto fromBlockPath = input;

@@ -24,10 +24,7 @@ struct SettingCase
     double expected;
 };
 
-std::ostream& operator<< (std::ostream& os, const SettingCase& c)
-{
-    return os << c.bank << " band " << c.band;
-}
+std::ostream& operator<< (std::ostream& os, const SettingCase& c) { return os << c.bank << " band " << c.band; }
 
 // What the lint and character controls at their default 0.5 set, single precision.
 constexpr std::array<SettingCase, 18> valuesAtHalf { {
@@ -81,8 +78,7 @@ TEST_P (FilterBankValuesAtHalf, MatchTheVoicingTables)
     const auto value = c.field == Field::frequencyHz ? band.frequencyHz : band.gainDb;
 
     // The tables give five or six significant digits.
-    EXPECT_NEAR (value, c.expected, std::max (1.0e-4, std::abs (c.expected) * 1.0e-5))
-        << c.bank << " band " << c.band;
+    EXPECT_NEAR (value, c.expected, std::max (1.0e-4, std::abs (c.expected) * 1.0e-5)) << c.bank << " band " << c.band;
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, FilterBankValuesAtHalf, ::testing::ValuesIn (valuesAtHalf));
@@ -111,9 +107,9 @@ TYPED_TEST_SUITE (FilterBankSettling, Banks);
 // held 100 Hz below Nyquist.
 TYPED_TEST (FilterBankSettling, EndsExactlyOnItsBandSettings)
 {
-    constexpr std::array<SettleCase, 3> cases { { { 0.5f, 0.5f, 48000.0 },
-                                                  { 0.0f, 1.0f, 32000.0 },
-                                                  { 1.0f, 0.0f, 44100.0 } } };
+    constexpr std::array<SettleCase, 3> cases {
+        { { 0.5f, 0.5f, 48000.0 }, { 0.0f, 1.0f, 32000.0 }, { 1.0f, 0.0f, 44100.0 } }
+    };
 
     for (const auto& c : cases)
     {
@@ -136,8 +132,8 @@ TYPED_TEST (FilterBankSettling, EndsExactlyOnItsBandSettings)
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
-                    << "lint " << c.lint << ", character " << c.character << ", rate " << c.sampleRate
-                    << ", channel " << ch << ", sample " << i;
+                    << "lint " << c.lint << ", character " << c.character << ", rate " << c.sampleRate << ", channel "
+                    << ch << ", sample " << i;
     }
 }
 

@@ -26,10 +26,7 @@ struct MapCase
     float tolerance; // 0 means the result must be exactly the expected value
 };
 
-std::ostream& operator<< (std::ostream& os, const MapCase& c)
-{
-    return os << c.what;
-}
+std::ostream& operator<< (std::ostream& os, const MapCase& c) { return os << c.what; }
 
 const auto nan = std::numeric_limits<float>::quiet_NaN();
 const auto lin = MappingKind::linear;
@@ -57,8 +54,8 @@ const std::array<MapCase, 22> mapCases { {
     { "equal points: at x0 gives y0", makeMapping (lin, 0.5f, 1.0f, 0.5f, 3.0f), 0.5f, 1.0f, 0.0f },
     { "equal points: above gives y1", makeMapping (lin, 0.5f, 1.0f, 0.5f, 3.0f), 0.50001f, 3.0f, 0.0f },
     { "reversed points: between gives y1", makeMapping (lin, 0.8f, 1.0f, 0.2f, 3.0f), 0.9f, 3.0f, 0.0f },
-    { "kind outside the enum maps linearly", makeMapping (static_cast<MappingKind> (2), 0.0f, 0.0f, 1.0f, 10.0f),
-      0.3f, 3.0f, 1e-6f },
+    { "kind outside the enum maps linearly", makeMapping (static_cast<MappingKind> (2), 0.0f, 0.0f, 1.0f, 10.0f), 0.3f,
+      3.0f, 1e-6f },
 } };
 } // namespace
 

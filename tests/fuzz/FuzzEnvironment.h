@@ -6,8 +6,8 @@
 #include <juce_events/juce_events.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 // libFuzzer's entry points, defined by each fuzz program.

@@ -20,8 +20,10 @@ juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, double frequ
 
     for (int channel = 0; channel < numChannels; ++channel)
         for (int i = 0; i < numSamples; ++i)
-            sine.setSample (channel, i,
-                            amplitude * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)));
+            sine.setSample (
+                channel, i,
+                amplitude
+                    * static_cast<float> (std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)));
 
     return sine;
 }
@@ -82,11 +84,13 @@ std::array<double, 6> section (Shape shape, double f, double q, double gainDb)
     const auto beta = sw * std::sqrt (a) / q;
 
     if (shape == Shape::lowShelf)
-        return { a * ((a + 1) - (a - 1) * cw + beta), 2 * a * ((a - 1) - (a + 1) * cw), a * ((a + 1) - (a - 1) * cw - beta),
-                 (a + 1) + (a - 1) * cw + beta,       -2 * ((a - 1) + (a + 1) * cw),     (a + 1) + (a - 1) * cw - beta };
+        return { a * ((a + 1) - (a - 1) * cw + beta), 2 * a * ((a - 1) - (a + 1) * cw),
+                 a * ((a + 1) - (a - 1) * cw - beta), (a + 1) + (a - 1) * cw + beta,
+                 -2 * ((a - 1) + (a + 1) * cw),       (a + 1) + (a - 1) * cw - beta };
 
-    return { a * ((a + 1) + (a - 1) * cw + beta), -2 * a * ((a - 1) + (a + 1) * cw), a * ((a + 1) + (a - 1) * cw - beta),
-             (a + 1) - (a - 1) * cw + beta,       2 * ((a - 1) - (a + 1) * cw),       (a + 1) - (a - 1) * cw - beta };
+    return { a * ((a + 1) + (a - 1) * cw + beta), -2 * a * ((a - 1) + (a + 1) * cw),
+             a * ((a + 1) + (a - 1) * cw - beta), (a + 1) - (a - 1) * cw + beta,
+             2 * ((a - 1) - (a + 1) * cw),        (a + 1) - (a - 1) * cw - beta };
 }
 
 double rms (const juce::AudioBuffer<float>& buffer, int channel, int start, int numSamples)

@@ -6,7 +6,8 @@ namespace
 {
 juce::AudioPluginFormatManager& formats()
 {
-    static auto manager = [] {
+    static auto manager = []
+    {
         auto m = std::make_unique<juce::AudioPluginFormatManager>();
         m->addFormat (new juce::VST3PluginFormat());
         return m;
@@ -54,7 +55,8 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::create (double sampleRa
     return instance;
 }
 
-juce::AudioProcessorParameter* HostedPlugin::findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+juce::AudioProcessorParameter* HostedPlugin::findParameter (juce::AudioPluginInstance& instance,
+                                                            const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())
         if (parameter->getName (64) == name)

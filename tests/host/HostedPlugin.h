@@ -17,8 +17,7 @@ public:
 
     /** A new instance, prepared for the given rate and block size on a main bus layout of
         numChannels in and out; nullptr if the format refuses it. */
-    static std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate = 48000.0,
-                                                              int blockSize = 512,
+    static std::unique_ptr<juce::AudioPluginInstance> create (double sampleRate = 48000.0, int blockSize = 512,
                                                               int numChannels = 2);
 
     /** The instance's parameter with the given name, or nullptr. */

@@ -30,7 +30,8 @@ TEST_F (DamagedPresetFileTest, UnreadableFileLeavesTheWholeStateUnchanged)
         Case { "unterminated attribute", "<PARAMS presetName=\"Open/>" },
         Case { "oversized but well-formed", valid + "<!--" + std::string (XmlFileReader::maxFileBytes, 'x') + "-->" },
         Case { "nested a hundred thousand deep",
-               (juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000)).toStdString() },
+               (juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000))
+                   .toStdString() },
         Case { "entity that refers to itself (JUCE recurses without end)",
                "<!DOCTYPE PARAMS [<!ENTITY a \"x&a;x\">]><PARAMS presetName=\"&a;\"/>" },
         Case { "DOCTYPE naming an endless external file",
@@ -106,9 +107,9 @@ TEST_F (DamagedPresetFileTest, StoredValuesSnapToTheParameterRanges)
     // Text that is no number reads as 0; a value that is not finite is dropped, so the
     // parameter takes its default.
     const std::array expected {
-        Expected { "grit", 1.0f },      Expected { "in_gain", 0.0f },   Expected { "lint", 0.33f },
-        Expected { "dry_wet", 0.0f },   Expected { "character", 0.5f }, Expected { "out_gain", 0.5f },
-        Expected { "bypass", 1.0f },    Expected { "speaker", 0.0f },   Expected { "auto_gain", 0.0f },
+        Expected { "grit", 1.0f },    Expected { "in_gain", 0.0f },   Expected { "lint", 0.33f },
+        Expected { "dry_wet", 0.0f }, Expected { "character", 0.5f }, Expected { "out_gain", 0.5f },
+        Expected { "bypass", 1.0f },  Expected { "speaker", 0.0f },   Expected { "auto_gain", 0.0f },
     };
 
     EXPECT_EQ (presets().getCurrentPreset(), "Wild");

@@ -6,10 +6,7 @@
 namespace
 {
 // Keeps the commas of a list of names away from the test macros.
-juce::StringArray namesOf (std::initializer_list<const char*> names)
-{
-    return juce::StringArray (names);
-}
+juce::StringArray namesOf (std::initializer_list<const char*> names) { return juce::StringArray (names); }
 
 std::set<juce::String> asSet (const juce::StringArray& names, int from)
 {
@@ -39,8 +36,8 @@ TEST (PresetOrder, FactoryNamesComeFirstInTheirOwnOrderMatchedCaseSensitively)
                namesOf ({ "Default", "Barely There", "Parallel Punch Up", "Jangler", "Practice Space Demo", "Dinged Up",
                           "Wonky Fuzz Pedal", "Live Footage, 2007", "x" }),
                8 },
-        Case { "duplicates", namesOf ({ "zeta", "Default", "zeta", "Default" }), namesOf ({ "Default", "zeta", "zeta" }),
-               1 },
+        Case { "duplicates", namesOf ({ "zeta", "Default", "zeta", "Default" }),
+               namesOf ({ "Default", "zeta", "zeta" }), 1 },
         Case { "nothing", {}, {}, 0 },
     };
 
@@ -61,9 +58,9 @@ TEST_F (PresetManagerTest, ConstructionCreatesTheMissingFolderAndStartsAtDefault
 
 TEST_F (PresetManagerTest, ListingTakesOnlyPresetFilesOfTheFolderFactoryPresetsFirst)
 {
-    for (const auto* fileName : { "Jangler.preset", "zeta.preset", "Default.preset", "alpha.preset", "default.preset",
-                                  "Mix.alt.preset", ".preset", "ui_settings.xml", "notes.txt", "Sub/Inner.preset",
-                                  "Loud.PRESET" })
+    for (const auto* fileName :
+         { "Jangler.preset", "zeta.preset", "Default.preset", "alpha.preset", "default.preset", "Mix.alt.preset",
+           ".preset", "ui_settings.xml", "notes.txt", "Sub/Inner.preset", "Loud.PRESET" })
     {
         folder().getChildFile (fileName).create();
     }
@@ -118,9 +115,10 @@ TEST_F (PresetManagerTest, FolderBlockedByAFileListsNothingAndSavesFailQuietly)
 
 TEST_F (PresetManagerTest, LoadTakesTheNameItWasLoadedUnderAndTheStoredValues)
 {
-    writeFile ("Jangler.preset", "<PARAMS presetName=\"Something Else\" pluginVersion=\"1.0.0\">"
-                                 "<PARAM id=\"grit\" value=\"0.2\"/><PARAM id=\"bypass\" value=\"1.0\"/>"
-                                 "<PARAM id=\"auto_gain\" value=\"0.0\"/><PARAM id=\"speaker\" value=\"1.0\"/></PARAMS>");
+    writeFile ("Jangler.preset",
+               "<PARAMS presetName=\"Something Else\" pluginVersion=\"1.0.0\">"
+               "<PARAM id=\"grit\" value=\"0.2\"/><PARAM id=\"bypass\" value=\"1.0\"/>"
+               "<PARAM id=\"auto_gain\" value=\"0.0\"/><PARAM id=\"speaker\" value=\"1.0\"/></PARAMS>");
     setValue ("lint", 0.7f);
 
     presets().loadPreset ("Jangler");
@@ -152,7 +150,8 @@ TEST_F (PresetManagerTest, LoadAcceptsAnotherRootTypeAndLaterSavesWriteIt)
 
     EXPECT_TRUE (stateTree().hasType ("SOMETHING"));
     EXPECT_NEAR (value ("grit"), 0.3f, valueTolerance);
-    EXPECT_TRUE (folder().getChildFile ("Again.preset").loadFileAsString().contains ("<SOMETHING presetName=\"Again\""));
+    EXPECT_TRUE (
+        folder().getChildFile ("Again.preset").loadFileAsString().contains ("<SOMETHING presetName=\"Again\""));
 }
 
 TEST_F (PresetManagerTest, LoadOfAMissingPresetOrAFolderChangesNothing)
@@ -196,8 +195,9 @@ TEST_F (PresetManagerTest, SaveWrapsAttributesPastSixtyColumnsAndEscapesTheName)
     presets().savePreset (name);
 
     const auto text = folder().getChildFile (name + ".preset").loadFileAsString();
-    EXPECT_TRUE (text.contains ("\r\n<PARAMS presetName=\"A &quot;quoted&quot; &amp; rather long name for a preset, 2026\"\r\n"
-                                "        pluginVersion=\"1.0.0\">\r\n"))
+    EXPECT_TRUE (
+        text.contains ("\r\n<PARAMS presetName=\"A &quot;quoted&quot; &amp; rather long name for a preset, 2026\"\r\n"
+                       "        pluginVersion=\"1.0.0\">\r\n"))
         << text;
 
     presets().loadPreset (name);
@@ -279,10 +279,14 @@ TEST_F (PresetManagerTest, NextAndPreviousStepThroughTheListAndWrapAround)
     };
 
     const std::array cases {
-        Case { "Jangler", true, 0, "Default", 0.1f },      Case { "Default", false, 2, "Jangler", 0.3f },
-        Case { "Barely There", true, 2, "Jangler", 0.3f }, Case { "Barely There", false, 0, "Default", 0.1f },
-        Case { "Not Listed", true, 0, "Default", 0.1f },   Case { "Not Listed", false, 2, "Jangler", 0.3f },
-        Case { "", true, 0, "Default", 0.1f },             Case { "", false, 2, "Jangler", 0.3f },
+        Case { "Jangler", true, 0, "Default", 0.1f },
+        Case { "Default", false, 2, "Jangler", 0.3f },
+        Case { "Barely There", true, 2, "Jangler", 0.3f },
+        Case { "Barely There", false, 0, "Default", 0.1f },
+        Case { "Not Listed", true, 0, "Default", 0.1f },
+        Case { "Not Listed", false, 2, "Jangler", 0.3f },
+        Case { "", true, 0, "Default", 0.1f },
+        Case { "", false, 2, "Jangler", 0.3f },
     };
 
     for (const auto& c : cases)

@@ -10,7 +10,8 @@ TEST (PresetRoundTrip, RepeatedAttributeLoadsAndSavesAsItsFirstValue)
     TarnwickAudioProcessor processor;
     auto& presets = processor.getPresetManager();
     const auto file = PresetManager::presetDirectory().getChildFile ("Repeated.preset");
-    ASSERT_TRUE (file.replaceWithText (R"(<PARAMS presetName="Repeated"><PARAM id="grit" value="0.2" value="0.9"/></PARAMS>)"));
+    ASSERT_TRUE (
+        file.replaceWithText (R"(<PARAMS presetName="Repeated"><PARAM id="grit" value="0.2" value="0.9"/></PARAMS>)"));
 
     presets.loadPreset ("Repeated");
     const auto loaded = processor.getValueTreeState().copyState().toXmlString();

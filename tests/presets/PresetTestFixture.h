@@ -56,7 +56,8 @@ protected:
     /** A small preset document whose "grit" tells which preset it is. */
     static std::string presetText (float grit)
     {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMS presetName=\"Stored\" pluginVersion=\"1.0.0\">\r\n"
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PARAMS presetName=\"Stored\" "
+               "pluginVersion=\"1.0.0\">\r\n"
                "  <PARAM id=\"grit\" value=\""
                + juce::String (grit).toStdString() + "\"/>\r\n</PARAMS>\r\n";
     }

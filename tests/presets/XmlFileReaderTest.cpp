@@ -6,10 +6,7 @@
 
 namespace
 {
-std::string repeated (const char* text, int times)
-{
-    return juce::String::repeatedString (text, times).toStdString();
-}
+std::string repeated (const char* text, int times) { return juce::String::repeatedString (text, times).toStdString(); }
 
 std::string paddedTo (size_t totalBytes, const std::string& document)
 {

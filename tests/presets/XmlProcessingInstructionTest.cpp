@@ -17,7 +17,8 @@ namespace
     few seconds instead of hanging the whole run (the stuck thread is left behind). */
 std::optional<bool> parsesWithinAFewSeconds (const juce::String& text)
 {
-    auto task = std::make_shared<std::packaged_task<bool()>> ([text] { return XmlFileReader::parse (text) != nullptr; });
+    auto task =
+        std::make_shared<std::packaged_task<bool()>> ([text] { return XmlFileReader::parse (text) != nullptr; });
     auto result = task->get_future();
     std::thread ([task] { (*task)(); }).detach();
 
@@ -47,8 +48,9 @@ TEST (XmlProcessingInstruction, InstructionInsideAnElementIsRefusedInsteadOfHang
 
 TEST (XmlProcessingInstruction, DeclarationAndInstructionsBeforeTheRootAreStillAccepted)
 {
-    const auto parsed = parsesWithinAFewSeconds ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?app x?>\r\n"
-                                                 "<PARAMS presetName=\"A\">\r\n  <PARAM id=\"grit\" value=\"0.3\"/>\r\n</PARAMS>\r\n");
+    const auto parsed =
+        parsesWithinAFewSeconds ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?app x?>\r\n"
+                                 "<PARAMS presetName=\"A\">\r\n  <PARAM id=\"grit\" value=\"0.3\"/>\r\n</PARAMS>\r\n");
     ASSERT_TRUE (parsed.has_value());
     EXPECT_TRUE (*parsed);
 }

@@ -90,13 +90,20 @@ public:
         std::vector<std::thread> threads;
 
         for (auto& job : jobs)
-            threads.emplace_back ([this, &job] { while (running()) job(); });
+            threads.emplace_back (
+                [this, &job]
+                {
+                    while (running())
+                        job();
+                });
 
-        threads.emplace_back ([this] {
-            std::this_thread::sleep_for (runTime);
-            stopping = true;
-            juce::MessageManager::getInstance()->stopDispatchLoop();
-        });
+        threads.emplace_back (
+            [this]
+            {
+                std::this_thread::sleep_for (runTime);
+                stopping = true;
+                juce::MessageManager::getInstance()->stopDispatchLoop();
+            });
 
         startTimer (1);
         juce::MessageManager::getInstance()->runDispatchLoop();
@@ -208,29 +215,39 @@ TEST (HostThreads, RestoredStateIsAlwaysOneThatWasSavedWhilePresetsLoadAndAudioR
 
     host.addThread ([&] { played.processOneBlock(); });
 
-    host.addThread ([&, k = 0]() mutable {
-        const auto& state = hostStates[static_cast<size_t> (k++ % lastHostState)];
-        processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
-
-        if (const auto problem = checkWholeState (save (processor)); problem.isNotEmpty())
-            failures.add (problem);
-
-        ++saves;
-    });
-
-    host.onMessageThread ([&, step = 0]() mutable {
-        switch (step++ % 3)
+    host.addThread (
+        [&, k = 0]() mutable
         {
-            case 0: presets.loadNextPreset(); break;
-            case 1: presets.loadPreset (nameOf (firstPreset + step % (lastPreset - firstPreset + 1))); break;
-            default: presets.loadPreviousPreset(); break;
-        }
+            const auto& state = hostStates[static_cast<size_t> (k++ % lastHostState)];
+            processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-        if (! presets.getCurrentPreset().startsWith ("State "))
-            failures.add ("current preset " + presets.getCurrentPreset());
+            if (const auto problem = checkWholeState (save (processor)); problem.isNotEmpty())
+                failures.add (problem);
 
-        ++presetLoads;
-    });
+            ++saves;
+        });
+
+    host.onMessageThread (
+        [&, step = 0]() mutable
+        {
+            switch (step++ % 3)
+            {
+                case 0:
+                    presets.loadNextPreset();
+                    break;
+                case 1:
+                    presets.loadPreset (nameOf (firstPreset + step % (lastPreset - firstPreset + 1)));
+                    break;
+                default:
+                    presets.loadPreviousPreset();
+                    break;
+            }
+
+            if (! presets.getCurrentPreset().startsWith ("State "))
+                failures.add ("current preset " + presets.getCurrentPreset());
+
+            ++presetLoads;
+        });
 
     host.run();
 
@@ -255,46 +272,63 @@ TEST (HostThreads, EveryThreadAtOnceNeitherCrashesNorTearsTheSavedState)
     host.addThread ([&] { played.processOneBlock(); });
 
     // Host automation of every parameter, the bypass included, sweeping each range.
-    host.addThread ([&, step = 0]() mutable {
-        const auto& parameterList = processor.getParameters();
-        auto* parameter = parameterList[step % parameterList.size()];
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (static_cast<float> ((step * 37) % 101) / 100.0f);
-        parameter->endChangeGesture();
-        ++step;
-    });
+    host.addThread (
+        [&, step = 0]() mutable
+        {
+            const auto& parameterList = processor.getParameters();
+            auto* parameter = parameterList[step % parameterList.size()];
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (static_cast<float> ((step * 37) % 101) / 100.0f);
+            parameter->endChangeGesture();
+            ++step;
+        });
 
     // The host saves its project and reloads it, the saved bytes as they came.
-    host.addThread ([&] {
-        const auto saved = save (processor);
-        juce::MemoryInputStream stream (saved, false);
-        const auto tree = juce::ValueTree::readFromStream (stream);
+    host.addThread (
+        [&]
+        {
+            const auto saved = save (processor);
+            juce::MemoryInputStream stream (saved, false);
+            const auto tree = juce::ValueTree::readFromStream (stream);
 
-        if (! tree.hasType ("PARAMS") || tree.getNumChildren() != 9 || ! tree.hasProperty ("presetName"))
-            failures.add ("torn save: " + tree.toXmlString());
+            if (! tree.hasType ("PARAMS") || tree.getNumChildren() != 9 || ! tree.hasProperty ("presetName"))
+                failures.add ("torn save: " + tree.toXmlString());
 
-        processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-    });
+            processor.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+        });
 
     // The editor's timer and the preset panel.
-    host.onMessageThread ([&, step = 0]() mutable {
-        const auto levels = { processor.getInputLevelDb(), processor.getOutputLevelDb(), processor.getAveragedLevel() };
-
-        for (auto level : levels)
-            if (! std::isfinite (level))
-                failures.add ("level " + juce::String (level));
-
-        juce::ignoreUnused (processor.isBypassed(), parameters.getRawParameterValue ("speaker")->load());
-
-        switch (step++ % 5)
+    host.onMessageThread (
+        [&, step = 0]() mutable
         {
-            case 0: presets.loadNextPreset(); break;
-            case 1: presets.savePreset ("Saved " + juce::String (step % 3)); break;
-            case 2: presets.loadPreviousPreset(); break;
-            case 3: presets.loadPreset ("State 2"); break;
-            default: juce::ignoreUnused (presets.getAllPresets(), presets.getCurrentPreset()); break;
-        }
-    });
+            const auto levels = { processor.getInputLevelDb(), processor.getOutputLevelDb(),
+                                  processor.getAveragedLevel() };
+
+            for (auto level : levels)
+                if (! std::isfinite (level))
+                    failures.add ("level " + juce::String (level));
+
+            juce::ignoreUnused (processor.isBypassed(), parameters.getRawParameterValue ("speaker")->load());
+
+            switch (step++ % 5)
+            {
+                case 0:
+                    presets.loadNextPreset();
+                    break;
+                case 1:
+                    presets.savePreset ("Saved " + juce::String (step % 3));
+                    break;
+                case 2:
+                    presets.loadPreviousPreset();
+                    break;
+                case 3:
+                    presets.loadPreset ("State 2");
+                    break;
+                default:
+                    juce::ignoreUnused (presets.getAllPresets(), presets.getCurrentPreset());
+                    break;
+            }
+        });
 
     host.run();
 

@@ -27,8 +27,12 @@ std::unique_ptr<TarnwickAudioProcessor> makeInstance()
     auto processor = std::make_unique<TarnwickAudioProcessor>();
     auto& parameters = processor->getValueTreeState();
 
-    for (const auto& [id, value] : { std::pair { "grit", 0.8f }, { "in_gain", 0.7f }, { "lint", 0.3f },
-                                     { "dry_wet", 0.6f }, { "speaker", 1.0f }, { "character", 0.9f } })
+    for (const auto& [id, value] : { std::pair { "grit", 0.8f },
+                                     { "in_gain", 0.7f },
+                                     { "lint", 0.3f },
+                                     { "dry_wet", 0.6f },
+                                     { "speaker", 1.0f },
+                                     { "character", 0.9f } })
         parameters.getParameter (id)->setValueNotifyingHost (value);
 
     processor->prepareToPlay (sampleRate, blockSize);
@@ -43,7 +47,8 @@ juce::AudioBuffer<float> makeInput()
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < input.getNumSamples(); ++i)
-            input.setSample (channel, i, 0.3f * std::sin (0.01f * static_cast<float> (i)) + 0.2f * (random.nextFloat() - 0.5f));
+            input.setSample (channel, i,
+                             0.3f * std::sin (0.01f * static_cast<float> (i)) + 0.2f * (random.nextFloat() - 0.5f));
 
     return input;
 }
@@ -65,7 +70,9 @@ juce::AudioBuffer<float> processAll (TarnwickAudioProcessor& processor, const ju
 bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * static_cast<size_t> (a.getNumSamples())) != 0)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
+                         sizeof (float) * static_cast<size_t> (a.getNumSamples()))
+            != 0)
             return false;
 
     return true;
@@ -89,18 +96,21 @@ TEST (ManyInstances, ThirtyTwoProcessingAtOnceOnEightThreadsMatchOneAloneBitForB
 
     for (int t = 0; t < numThreads; ++t)
     {
-        threads.emplace_back ([&, t] {
-            juce::MidiBuffer midi;
-
-            for (int start = 0; start < input.getNumSamples(); start += blockSize)
+        threads.emplace_back (
+            [&, t]
             {
-                for (int i = t; i < numInstances; i += numThreads)
+                juce::MidiBuffer midi;
+
+                for (int start = 0; start < input.getNumSamples(); start += blockSize)
                 {
-                    juce::AudioBuffer<float> block (outputs[(size_t) i].getArrayOfWritePointers(), 2, start, blockSize);
-                    instances[(size_t) i]->processBlock (block, midi);
+                    for (int i = t; i < numInstances; i += numThreads)
+                    {
+                        juce::AudioBuffer<float> block (outputs[(size_t) i].getArrayOfWritePointers(), 2, start,
+                                                        blockSize);
+                        instances[(size_t) i]->processBlock (block, midi);
+                    }
                 }
-            }
-        });
+            });
     }
 
     for (auto& thread : threads)
@@ -119,15 +129,17 @@ TEST (ManyInstances, CreatedPlayedAndDestroyedOnEightThreadsAtOnce)
 
     for (int t = 0; t < numThreads; ++t)
     {
-        threads.emplace_back ([&] {
-            for (int round = 0; round < numInstances / numThreads; ++round)
+        threads.emplace_back (
+            [&]
             {
-                auto instance = makeInstance();
+                for (int round = 0; round < numInstances / numThreads; ++round)
+                {
+                    auto instance = makeInstance();
 
-                if (! identical (processAll (*instance, input), expected))
-                    ++mismatches;
-            }
-        });
+                    if (! identical (processAll (*instance, input), expected))
+                        ++mismatches;
+                }
+            });
     }
 
     for (auto& thread : threads)

@@ -8,7 +8,4 @@
 
 extern "C" const char* __tsan_default_suppressions();
 
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:juce_getTypefaceForFont\n";
-}
+extern "C" const char* __tsan_default_suppressions() { return "race:juce_getTypefaceForFont\n"; }

@@ -24,15 +24,9 @@ const Colour screenGlass { 0xffe7e5ef };
 constexpr int frameSize = 300;
 constexpr int knobFrames = 55;
 
-juce::Font face (const char* style, float height)
-{
-    return { "Liberation Sans", style, height };
-}
+juce::Font face (const char* style, float height) { return { "Liberation Sans", style, height }; }
 
-Image blank (int width, int height)
-{
-    return { Image::ARGB, width, height, true };
-}
+Image blank (int width, int height) { return { Image::ARGB, width, height, true }; }
 
 ColourGradient vertical (Colour top, float topY, Colour bottom, float bottomY)
 {
@@ -52,8 +46,7 @@ void cutOut (Image& picture, const Image& mask)
             const auto holeAlpha = hole.getPixelColour (x, y).getAlpha();
 
             if (holeAlpha != 0)
-                reinterpret_cast<juce::PixelARGB*> (dest.getPixelPointer (x, y))
-                    ->multiplyAlpha (255 - holeAlpha);
+                reinterpret_cast<juce::PixelARGB*> (dest.getPixelPointer (x, y))->multiplyAlpha (255 - holeAlpha);
         }
 }
 
@@ -69,9 +62,7 @@ Image drawKnobBody()
     const Point<float> centre (150.0f, 150.0f);
 
     auto circle = [centre] (float radius, float dy = 0.0f)
-    {
-        return Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre.translated (0.0f, dy));
-    };
+    { return Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre.translated (0.0f, dy)); };
 
     ColourGradient shadow (juce::Colours::black.withAlpha (0.38f), centre.x, centre.y + 6.0f,
                            juce::Colours::transparentBlack, centre.x, centre.y + 6.0f + 150.0f, true);
@@ -130,8 +121,8 @@ void drawSwitch (juce::Graphics& g, bool on)
     g.setColour (Colour (0x33000000));
     g.drawRoundedRectangle (switchTrack.reduced (1.5f), radius - 1.5f, 3.0f);
 
-    const auto knobCentre = Point<float> (on ? switchTrack.getRight() - radius : switchTrack.getX() + radius,
-                                          switchTrack.getCentreY());
+    const auto knobCentre =
+        Point<float> (on ? switchTrack.getRight() - radius : switchTrack.getX() + radius, switchTrack.getCentreY());
     const auto knob = Rectangle<float> (86.0f, 86.0f).withCentre (knobCentre);
 
     g.setColour (Colour (0x38000000));
@@ -153,8 +144,7 @@ void drawSegmentLines (juce::Graphics& g, Colour colour)
 {
     g.setColour (colour);
 
-    for (int y = meterChannel.getY() + meterSegmentPitch - 1; y < meterChannel.getBottom() - 1;
-         y += meterSegmentPitch)
+    for (int y = meterChannel.getY() + meterSegmentPitch - 1; y < meterChannel.getBottom() - 1; y += meterSegmentPitch)
         g.fillRect (meterChannel.getX(), y, meterChannel.getWidth(), 1);
 }
 
@@ -232,9 +222,9 @@ void drawPanel (juce::Graphics& g, Rectangle<float> area)
     g.drawRoundedRectangle (area.reduced (10.0f), 18.0f, 1.5f);
 
     // four panel screws
-    for (auto corner : { area.getTopLeft() + Point<float> (30, 30), area.getTopRight() + Point<float> (-30, 30),
-                         area.getBottomLeft() + Point<float> (30, -30),
-                         area.getBottomRight() + Point<float> (-30, -30) })
+    for (auto corner :
+         { area.getTopLeft() + Point<float> (30, 30), area.getTopRight() + Point<float> (-30, 30),
+           area.getBottomLeft() + Point<float> (30, -30), area.getBottomRight() + Point<float> (-30, -30) })
     {
         const auto head = Rectangle<float> (14.0f, 14.0f).withCentre (corner);
         g.setGradientFill (vertical (Colour (0xffd8d4dd), head.getY(), Colour (0xff8f879c), head.getBottom()));
@@ -336,14 +326,15 @@ void drawDevice (juce::Graphics& g)
     g.setColour (deepViolet.withAlpha (0.7f));
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < 8; ++column)
-            g.fillEllipse (Rectangle<float> (7.0f, 7.0f).withCentre (
-                { grille.getX() + 7.0f + (float) column * 14.0f, grille.getY() + 7.0f + (float) row * 14.0f }));
+            g.fillEllipse (Rectangle<float> (7.0f, 7.0f)
+                               .withCentre ({ grille.getX() + 7.0f + (float) column * 14.0f,
+                                              grille.getY() + 7.0f + (float) row * 14.0f }));
 
     // two round keys beside the grille
     for (int key = 0; key < 2; ++key)
     {
-        const auto button = Rectangle<float> (30.0f, 30.0f).withCentre (
-            { body.getX() + 58.0f + (float) key * 46.0f, grille.getCentreY() - 6.0f });
+        const auto button = Rectangle<float> (30.0f, 30.0f)
+                                .withCentre ({ body.getX() + 58.0f + (float) key * 46.0f, grille.getCentreY() - 6.0f });
         g.setColour (deepViolet.withAlpha (0.5f));
         g.fillEllipse (button.translated (0.0f, 2.5f));
         g.setGradientFill (vertical (Colour (0xffdedae3), button.getY(), Colour (0xffa59dB0), button.getBottom()));
@@ -378,16 +369,16 @@ void drawSignalFlow (juce::Graphics& g)
     const auto device = deviceBody();
     const auto scaleGap = 22.0f;
 
-    drawArrow (g, straight (inGain.getRight() + 18.0f, inGain.getCentreY(), inMeter.getX() - 8.0f,
-                            inGain.getCentreY()));
-    drawArrow (g, straight (inMeter.getRight() + 6.0f, grit.getCentreY(), grit.getX() - scaleGap + 4.0f,
-                            grit.getCentreY()));
-    drawArrow (g, straight (grit.getRight() + scaleGap - 4.0f, grit.getCentreY(), device.getX() - 8.0f,
-                            grit.getCentreY()));
-    drawArrow (g, straight (device.getRight() + 8.0f, lint.getCentreY(), lint.getX() - scaleGap + 4.0f,
+    drawArrow (g,
+               straight (inGain.getRight() + 18.0f, inGain.getCentreY(), inMeter.getX() - 8.0f, inGain.getCentreY()));
+    drawArrow (
+        g, straight (inMeter.getRight() + 6.0f, grit.getCentreY(), grit.getX() - scaleGap + 4.0f, grit.getCentreY()));
+    drawArrow (
+        g, straight (grit.getRight() + scaleGap - 4.0f, grit.getCentreY(), device.getX() - 8.0f, grit.getCentreY()));
+    drawArrow (
+        g, straight (device.getRight() + 8.0f, lint.getCentreY(), lint.getX() - scaleGap + 4.0f, lint.getCentreY()));
+    drawArrow (g, straight (lint.getRight() + scaleGap - 8.0f, lint.getCentreY(), character.getX() - scaleGap + 8.0f,
                             lint.getCentreY()));
-    drawArrow (g, straight (lint.getRight() + scaleGap - 8.0f, lint.getCentreY(),
-                            character.getX() - scaleGap + 8.0f, lint.getCentreY()));
 
     Path down;
     down.startNewSubPath (character.getRight() + scaleGap - 4.0f, character.getCentreY());
@@ -397,8 +388,8 @@ void drawSignalFlow (juce::Graphics& g)
     down.lineTo (outGain.getCentreX(), outGain.getY() - 28.0f);
     drawArrow (g, down);
 
-    drawArrow (g, straight (outGain.getRight() + 18.0f, outGain.getCentreY(), outMeter.getX() - 8.0f,
-                            outGain.getCentreY()));
+    drawArrow (
+        g, straight (outGain.getRight() + 18.0f, outGain.getCentreY(), outMeter.getX() - 8.0f, outGain.getCentreY()));
 }
 } // namespace
 

@@ -194,8 +194,8 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (args[0]);
     folder.createDirectory();
 
-    const Pictures pictures { AssetArt::drawBackground(), AssetArt::drawKnobStrip(),  AssetArt::drawToggleStrip(),
-                              AssetArt::drawMeterFace(),  AssetArt::drawMeterCover(), AssetArt::drawCable(),
+    const Pictures pictures { AssetArt::drawBackground(),   AssetArt::drawKnobStrip(),  AssetArt::drawToggleStrip(),
+                              AssetArt::drawMeterFace(),    AssetArt::drawMeterCover(), AssetArt::drawCable(),
                               AssetArt::drawBypassedLabel() };
 
     const bool written = writePng (pictures.background, folder.getChildFile ("ta mockup 1 bg.png"))
