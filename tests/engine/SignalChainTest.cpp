@@ -517,6 +517,34 @@ TEST (SignalChain, QuietInputInShortBlocksIsMeasuredNotTakenForSilence)
     EXPECT_NEAR (rig.processor.getInputLevelDb(), levelDb, toleranceDb);
 }
 
+TEST (SignalChain, LevelAccessorsGiveDecibelsFlooredAtMinus100)
+{
+    struct Case
+    {
+        float dc;
+        float expectedDb;
+    };
+
+    // 1e-6 is -120 dB, below the floor; silence has no logarithm at all.
+    constexpr std::array<Case, 4> cases { { { 1.0f, 0.0f }, { 0.5f, -6.0206f }, { 1.0e-6f, -100.0f }, { 0.0f, -100.0f } } };
+    constexpr int blockSize = 480;
+    // A float one-pole smoother with a coefficient this close to 1 stops short of its
+    // target by a few parts in 10^4 once its steps fall below half an ulp: about 0.002 dB.
+    constexpr float toleranceDb = 0.01f;
+
+    for (const auto& c : cases)
+    {
+        ChainTestRig rig (1, blockSize);
+        rig.set ("auto_gain", 0.0f);
+
+        // Five seconds: the 300 ms envelope has settled to within float precision.
+        auto dc = constantSignal (1, 5 * 48000, c.dc);
+        processInBlocks (rig, dc, blockSize);
+
+        EXPECT_NEAR (rig.processor.getInputLevelDb(), c.expectedDb, toleranceDb) << "DC " << c.dc;
+    }
+}
+
 //==============================================================================
 // Published levels: the block-end envelope values, in stereo the mean of the two
 // channels for input and output and their sum for the averaged level. The signal stays
