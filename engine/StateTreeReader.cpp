@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -19,20 +18,70 @@ enum VarMarker : int
     binaryMarker = 8
 };
 
-/** The text of some bytes: as UTF-8 when JUCE's decoding and encoding give back the same
-    bytes, otherwise one character per byte (Latin-1). JUCE maps malformed sequences
-    (overlong forms, cut-off characters, stray lead bytes) to other bytes when it writes
-    them, so a name or text made of them would change on every save; read per byte, every
-    byte is kept and the text writes back as bytes that read as the same text. */
+/** True when the bytes are well-formed UTF-8: every character in its shortest form, no
+    surrogate halves, nothing past U+10FFFF, no character cut off. */
+bool isWellFormedUtf8 (const juce::uint8* bytes, size_t numBytes)
+{
+    for (size_t i = 0; i < numBytes;)
+    {
+        const auto lead = bytes[i];
+
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+
+        // The length of the sequence, and the range its second byte must lie in so that
+        // the character is neither overlong, nor a surrogate, nor past U+10FFFF.
+        size_t length = 0;
+        juce::uint8 low = 0x80, high = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
+            return false;
+
+        if (numBytes - i < length || bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+
+        for (size_t k = 2; k < length; ++k)
+            if ((bytes[i + k] & 0xc0) != 0x80)
+                return false;
+
+        i += length;
+    }
+
+    return true;
+}
+
+/** The text of some bytes: as UTF-8 when they are well-formed UTF-8, otherwise one
+    character per byte (Latin-1).
+
+    A juce::String keeps the bytes it is made from, and JUCE's ways of walking malformed
+    bytes disagree: a lead byte followed by a plain letter is one character to one walk
+    and two to another. Such a text writes back as other bytes, can give another number
+    than the text it becomes after a save, and makes JUCE's own conversions to UTF-32 or
+    wide text write past the space they measured. Read per byte, every byte is kept and
+    the text writes back as bytes that read as the same text. */
 juce::String textFromBytes (const juce::uint8* bytes, size_t numBytes)
 {
-    const auto* chars = reinterpret_cast<const char*> (bytes);
-    auto text = juce::String::fromUTF8 (chars, static_cast<int> (numBytes));
+    if (isWellFormedUtf8 (bytes, numBytes))
+        return juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes), static_cast<int> (numBytes));
 
-    if (text.getNumBytesAsUTF8() == numBytes && std::memcmp (text.toRawUTF8(), chars, numBytes) == 0)
-        return text;
-
-    text.clear();
+    juce::String text;
     text.preallocateBytes (numBytes * 2);
 
     for (size_t i = 0; i < numBytes; ++i)
