@@ -58,8 +58,7 @@ TEST (HostStateRoundTrip, StateRestoredFromDamagedDataSurvivesTheNextSaveAndRest
         // JUCE reads the lead byte and the digit after it as one character when it turns
         // the text into a number, but writes them as a control character and a digit:
         // 0 before the save, 1e99 (not finite, so dropped) after it.
-        { "lead byte before a digit in a number", parameterBytes ("dry_wet", "\xcd"
-                                                                             "1e99") },
+        { "lead byte before a digit in a number", parameterBytes ("dry_wet", std::string ("\xcd") + "1e99") },
     } };
 
     for (const auto& damaged : cases)
