@@ -224,7 +224,7 @@ juce::ValueTree StateTreeReader::readTree (int depth)
         return {};
 
     juce::ValueTree tree (type);
-    const auto numProperties = input.readCompressedInt();
+    const auto numProperties = readCompressedInt();
 
     if (numProperties < 0)
         return tree;
@@ -246,7 +246,7 @@ juce::ValueTree StateTreeReader::readTree (int depth)
             tree.setProperty (name, value, nullptr);
     }
 
-    const auto numChildren = input.readCompressedInt();
+    const auto numChildren = readCompressedInt();
 
     for (int i = 0; i < numChildren && ! input.isExhausted() && ! tooDeep; ++i)
     {
@@ -259,6 +259,26 @@ juce::ValueTree StateTreeReader::readTree (int depth)
     }
 
     return tree;
+}
+
+int StateTreeReader::readCompressedInt()
+{
+    // juce::OutputStream::writeCompressedInt's format, read as juce::InputStream reads it,
+    // except that the magnitude is negated as an unsigned number: JUCE negates it as an
+    // int, which is undefined for 0x80000000.
+    const auto sizeByte = static_cast<juce::uint8> (input.readByte());
+    const auto numBytes = sizeByte & 0x7f;
+
+    if (sizeByte == 0 || numBytes > 4)
+        return 0;
+
+    char bytes[4] = {};
+
+    if (input.read (bytes, numBytes) != numBytes)
+        return 0;
+
+    const auto magnitude = juce::ByteOrder::littleEndianInt (bytes);
+    return static_cast<int> ((sizeByte & 0x80) != 0 ? 0u - magnitude : magnitude);
 }
 
 juce::String StateTreeReader::readText()
@@ -274,7 +294,7 @@ juce::String StateTreeReader::readText()
 
 juce::var StateTreeReader::readVar (int depth)
 {
-    const auto numBytes = input.readCompressedInt();
+    const auto numBytes = readCompressedInt();
 
     if (numBytes <= 0)
         return {};
@@ -325,7 +345,7 @@ juce::var StateTreeReader::readVar (int depth)
             // Past the end JUCE's reader adds an empty element per remaining count. A count
             // that a stream of this size could have written keeps that; a larger one is
             // bogus and is cut to the size, so the work stays bounded by the data.
-            const auto count = juce::jmin (static_cast<juce::int64> (input.readCompressedInt()),
+            const auto count = juce::jmin (static_cast<juce::int64> (readCompressedInt()),
                                            static_cast<juce::int64> (input.getDataSize()));
             juce::Array<juce::var> elements;
 

@@ -49,6 +49,7 @@ private:
     static void removeNonFiniteNumbers (juce::ValueTree& tree);
 
     juce::ValueTree readTree (int depth);
+    int readCompressedInt();
     juce::String readText();
     juce::var readVar (int depth);
 

@@ -121,6 +121,12 @@ TEST (StateTreeReader, BogusCountsEndWhenTheBytesDo)
         stream.writeString ("PARAM");
     }
     EXPECT_EQ (StateTreeReader::fromStream (manyChildren.getData(), manyChildren.getSize()).getNumChildren(), 1);
+
+    // The most negative count, which JUCE's own reader overflows on when it negates it.
+    const char mostNegativeCount[] = "PARAMS\0\x84\x00\x00\x00\x80";
+    const auto negative = StateTreeReader::fromStream (mostNegativeCount, sizeof (mostNegativeCount) - 1);
+    ASSERT_TRUE (negative.isValid());
+    EXPECT_EQ (negative.getNumProperties(), 0);
 }
 
 TEST (StateTreeReader, RefusesNestingDeeperThanAnyRealState)
