@@ -1,0 +1,3 @@
+#include "editor/TaKnob.h"
+
+TaKnob::TaKnob() = default;
