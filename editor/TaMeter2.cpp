@@ -1,0 +1,3 @@
+#include "editor/TaMeter2.h"
+
+TaMeter2::TaMeter2() = default;
