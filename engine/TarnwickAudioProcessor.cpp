@@ -1,5 +1,6 @@
 #include "engine/TarnwickAudioProcessor.h"
 
+#include "editor/TarnwickAudioProcessorEditor.h"
 #include "engine/GainTarget.h"
 #include "engine/StateTreeReader.h"
 #include "presets/PresetManager.h"
@@ -315,10 +316,7 @@ bool TarnwickAudioProcessor::acceptsMidi() const { return false; }
 bool TarnwickAudioProcessor::producesMidi() const { return false; }
 bool TarnwickAudioProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* TarnwickAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor (*this);
-}
+juce::AudioProcessorEditor* TarnwickAudioProcessor::createEditor() { return new TarnwickAudioProcessorEditor (*this); }
 
 bool TarnwickAudioProcessor::hasEditor() const { return true; }
 
