@@ -19,10 +19,9 @@ const juce::File& UISizePicker::uiSettingsFile()
     return file;
 }
 
-UISizePicker::UISizePicker (juce::AudioProcessorEditor& editor) : sizeBox (juce::String()), uiSettings ("ui_size")
+// Built on its editor, though nothing here depends on it.
+UISizePicker::UISizePicker (juce::AudioProcessorEditor&) : sizeBox (juce::String()), uiSettings ("ui_size")
 {
-    juce::ignoreUnused (editor);
-
     addAndMakeVisible (sizeBox);
     sizeBox.addItem ("UI Small", smallSizeId);
     sizeBox.addItem ("UI Medium", mediumSizeId);

@@ -65,13 +65,13 @@ protected:
     }
 
     /** Makes a preset file for each name, with a grit that tells them apart. */
-    void makePresets (std::initializer_list<const char*> names)
+    void makePresets (const juce::StringArray& names)
     {
         float grit = 0.1f;
 
-        for (const auto* name : names)
+        for (const auto& name : names)
         {
-            writeFile (juce::String (name) + ".preset", presetText (grit));
+            writeFile (name + ".preset", presetText (grit));
             grit += 0.1f;
         }
     }
@@ -154,7 +154,7 @@ TEST_F (PresetPanelTest, ListPutsOneSeparatorBetweenFactoryAndUserPresets)
     struct Case
     {
         const char* label;
-        std::initializer_list<const char*> files;
+        juce::StringArray files;
         juce::StringArray entries;
     };
 
