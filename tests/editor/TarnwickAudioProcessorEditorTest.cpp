@@ -120,6 +120,19 @@ const std::array<Placement, numChildren> placements { {
     { "uiSizePicker", { 856, 36, 106, 19 }, { 1370, 57, 169, 30 } },
 } };
 
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 float dbToGain (float db) { return std::pow (10.0f, db / 20.0f); }
 
 // The bar display's levels, oldest first, read from its picture: a bar of level L is drawn
@@ -189,6 +202,26 @@ TEST (TarnwickAudioProcessorEditor, EditorAndPresetPanelUseTheProcessorsLook)
     EXPECT_EQ (&open.editor->getLookAndFeel(), &look);
     EXPECT_EQ (&open.child (presetPanel).getLookAndFeel(), &look);
     EXPECT_EQ (&open.child (uiSizePicker).getLookAndFeel(), &look);
+}
+
+TEST (TarnwickAudioProcessorEditor, BypassSwitchDrawsTheFrameOfTheOppositeState)
+{
+    OpenEditor open;
+    auto& bypass = dynamic_cast<FilmStripToggle&> (open.child (bypassToggle));
+    ASSERT_FALSE (bypass.getToggleState());
+
+    // What a plain switch of the same size shows in either state.
+    const auto plainSwitch = [&bypass] (bool on)
+    {
+        FilmStripToggle plain;
+        plain.setBounds (bypass.getBounds());
+        plain.setToggleState (on, juce::dontSendNotification);
+        return plain.createComponentSnapshot (plain.getLocalBounds());
+    };
+
+    const auto drawn = bypass.createComponentSnapshot (bypass.getLocalBounds());
+    EXPECT_TRUE (samePixels (drawn, plainSwitch (true)));
+    EXPECT_FALSE (samePixels (drawn, plainSwitch (false)));
 }
 
 TEST (TarnwickAudioProcessorEditor, ChildrenSitAtTheirPixelBoundsRoundedHalfToEven)
