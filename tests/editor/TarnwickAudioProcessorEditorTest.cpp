@@ -269,15 +269,19 @@ TEST (TarnwickAudioProcessorEditor, ControlsAreBoundToTheirParameters)
         SCOPED_TRACE (binding.parameterId);
         auto& control = open.child (binding.child);
 
-        if (auto* slider = dynamic_cast<juce::Slider*> (&control))
-            slider->setValue (0.25, juce::sendNotificationSync);
-        else if (auto* button = dynamic_cast<juce::Button*> (&control))
-            button->setToggleState (! button->getToggleState(), juce::sendNotificationSync);
+        const auto value = [&] { return state.getRawParameterValue (binding.parameterId)->load(); };
 
-        const auto expected = dynamic_cast<juce::Slider*> (&control) != nullptr
-                                  ? 0.25f
-                                  : (dynamic_cast<juce::Button&> (control).getToggleState() ? 1.0f : 0.0f);
-        EXPECT_FLOAT_EQ (state.getRawParameterValue (binding.parameterId)->load(), expected);
+        if (auto* slider = dynamic_cast<juce::Slider*> (&control))
+        {
+            slider->setValue (0.25, juce::sendNotificationSync);
+            EXPECT_FLOAT_EQ (value(), 0.25f);
+        }
+        else
+        {
+            auto& button = dynamic_cast<juce::Button&> (control);
+            button.setToggleState (! button.getToggleState(), juce::sendNotificationSync);
+            EXPECT_EQ (value(), button.getToggleState() ? 1.0f : 0.0f);
+        }
     }
 }
 
