@@ -66,6 +66,16 @@ protected:
     /** Chooses as the user does, through the box, which notifies the picker. */
     void choose (int sizeId) { box().setSelectedId (sizeId, juce::sendNotificationSync); }
 
+    /** A new picker, loaded from a settings file of these bytes, at a scale of 1 before. */
+    std::unique_ptr<UISizePicker> loadFrom (const std::string& content)
+    {
+        writeSettings (content);
+        juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
+        auto loaded = makePicker();
+        loaded->loadSavedUiSize();
+        return loaded;
+    }
+
     /** Writes the bytes as they are; no bytes make an empty file. */
     static void writeSettings (const std::string& bytes)
     {
@@ -165,11 +175,7 @@ TEST_F (UISizePickerTest, StoredFileDecidesTheSizeWithoutBeingRewritten)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        writeSettings (c.content);
-        juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
-
-        auto loaded = makePicker();
-        loaded->loadSavedUiSize();
+        const auto loaded = loadFrom (c.content);
 
         EXPECT_EQ (box (*loaded).getSelectedId(), c.selectedId);
         EXPECT_FLOAT_EQ (globalScale(), c.scale);
@@ -197,11 +203,7 @@ TEST_F (UISizePickerTest, SettingsThatAreNoWholeXmlCountAsAbsent)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        writeSettings (c.content);
-        juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
-
-        auto loaded = makePicker();
-        loaded->loadSavedUiSize();
+        const auto loaded = loadFrom (c.content);
 
         EXPECT_EQ (box (*loaded).getSelectedId(), 3);
         EXPECT_FLOAT_EQ (globalScale(), 1.01f);
