@@ -87,6 +87,7 @@ protected:
         return texts;
     }
 
+    /** True in the confirmation face; also checks that no control of the other face shows. */
     bool showsConfirmation()
     {
         for (auto which : { saveButton, deleteButton, previousButton, nextButton, presetList })
@@ -103,6 +104,7 @@ protected:
         click (saveButton);
         auto* dialog = juce::Component::getCurrentlyModalComponent();
         ASSERT_NE (dialog, nullptr) << "the save dialog is open";
+        EXPECT_EQ (dialog->getName(), "Please enter the name of the preset to save");
         auto* browser = findBrowser (*dialog);
         ASSERT_NE (browser, nullptr);
         EXPECT_EQ (browser->getRoot(), folder()) << "the dialog starts in the preset folder";
