@@ -1,5 +1,5 @@
 #include "editor/BarWaveformDisplay.h"
-#include "tests/editor/ControlTesting.h"
+#include "tests/editor/GuiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ std::vector<int> barStarts (const juce::Image& picture, int row)
 // The rows of one column that are bar-coloured, as a rectangle of width 1.
 juce::Rectangle<int> barRows (const juce::Image& picture, int column)
 {
-    return ControlTesting::inkBounds (picture, { column, 0, 1, picture.getHeight() });
+    return GuiTesting::inkBounds (picture, { column, 0, 1, picture.getHeight() });
 }
 
 // At the editor's 127 x 112 with 20 bars: pitch 6.35, bars 4 wide, each starting 2
@@ -47,7 +47,7 @@ TEST (BarWaveformDisplay, NewDisplayDrawsTwentyOnePixelBarsOnTheMiddleLineAndNot
 {
     TestDisplay display;
     display.setBounds (0, 0, 127, 112);
-    const auto picture = ControlTesting::render (display, "bars-new");
+    const auto picture = GuiTesting::render (display, "bars-new");
 
     ASSERT_EQ (barStarts (picture, 55), std::vector<int> (editorBarStarts.begin(), editorBarStarts.end()));
 
@@ -96,7 +96,7 @@ TEST_P (PushedLevel, IsLimitedAndDrawnAsTheNewestBarCentredVertically)
     display.setBounds (0, 0, 127, 112);
     display.pushValue (GetParam().level);
 
-    const auto picture = ControlTesting::render (display);
+    const auto picture = GuiTesting::render (display);
 
     EXPECT_EQ (barRows (picture, 123), juce::Rectangle<int> (123, GetParam().top, 1, GetParam().height));
     EXPECT_EQ (barRows (picture, 117), juce::Rectangle<int> (117, 55, 1, 1)) << "the bar before is still the lowest";
@@ -118,13 +118,13 @@ TEST (BarWaveformDisplay, PushesScrollLeftAndTheTwentyFirstReplacesTheOldest)
     for (int push = 1; push <= 20; ++push)
         display.pushValue (0.05f * (float) push);
 
-    const auto full = ControlTesting::render (display, "bars-ramp");
+    const auto full = GuiTesting::render (display, "bars-ramp");
     for (int slot = 0; slot < 20; ++slot)
         EXPECT_EQ (heightOfBar (full, slot), expectedHeight (slot + 1)) << "slot " << slot;
 
     display.pushValue (0.01f);
 
-    const auto scrolled = ControlTesting::render (display);
+    const auto scrolled = GuiTesting::render (display);
     for (int slot = 0; slot < 19; ++slot)
         EXPECT_EQ (heightOfBar (scrolled, slot), expectedHeight (slot + 2)) << "slot " << slot;
     EXPECT_EQ (heightOfBar (scrolled, 19), 1);
@@ -136,12 +136,12 @@ TEST (BarWaveformDisplay, LastBarIsClippedAtTheRightEdgeOfAWiderDisplay)
     TestDisplay display;
     display.setBounds (0, 0, 160, 112);
 
-    const auto starts = barStarts (ControlTesting::render (display), 55);
+    const auto starts = barStarts (GuiTesting::render (display), 55);
 
     ASSERT_EQ (starts.size(), 20u);
     EXPECT_EQ (starts.front(), 3);
     EXPECT_EQ (starts.back(), 155);
-    EXPECT_TRUE (isBar (ControlTesting::render (display), 159, 55));
+    EXPECT_TRUE (isBar (GuiTesting::render (display), 159, 55));
 }
 
 struct RingCase
@@ -179,7 +179,7 @@ TEST_P (RingSize, HistoryOverIntervalGivesTheBarCountAndResetsEveryBar)
     display.pushValue (1.0f); // must neither crash nor write outside an empty ring
 
     display.setHistoryLengthMs (GetParam().historyLengthMs); // resets the bars again
-    const auto picture = ControlTesting::render (display);
+    const auto picture = GuiTesting::render (display);
 
     EXPECT_EQ (barStarts (picture, 55).size(), GetParam().bars);
     EXPECT_TRUE (barStarts (picture, 54).empty()) << "a pushed bar survived the reset";
@@ -199,7 +199,7 @@ TEST (BarWaveformDisplay, ShrinkingTheRingBelowTheNextBarKeepsPushesInsideIt)
     display.setHistoryLengthMs (1000.0f);
     display.pushValue (1.0f);
 
-    const auto picture = ControlTesting::render (display);
+    const auto picture = GuiTesting::render (display);
     const auto starts = barStarts (picture, 55);
 
     ASSERT_EQ (starts.size(), 10u);

@@ -1,5 +1,5 @@
 #include "editor/TaMeter2.h"
-#include "tests/editor/ControlTesting.h"
+#include "tests/editor/GuiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ juce::Image renderMeter (double value, const juce::String& pngName = {})
     TaMeter2 meter;
     meter.setBounds (0, 0, meterWidth, meterHeight);
     meter.setValue (value, juce::dontSendNotification);
-    return ControlTesting::render (meter, pngName);
+    return GuiTesting::render (meter, pngName);
 }
 
 bool sameRow (const juce::Image& a, const juce::Image& b, int row)
 {
-    return ControlTesting::samePixels (a, b, { 0, row, a.getWidth(), 1 }, { 0, row });
+    return GuiTesting::samePixels (a, b, { 0, row, a.getWidth(), 1 }, { 0, row });
 }
 
 struct CoverCase
@@ -97,11 +97,11 @@ TEST (TaMeter2, ClickSetsTheValueAndThePicture)
     TaMeter2 meter;
     meter.setBounds (0, 0, meterWidth, meterHeight);
     meter.setVisible (true);
-    const auto before = ControlTesting::render (meter);
+    const auto before = GuiTesting::render (meter);
 
-    ControlTesting::click (meter, { 34.0f, 100.0f });
+    GuiTesting::click (meter, { 34.0f, 100.0f });
 
     EXPECT_GT (meter.getValue(), 0.7);
-    EXPECT_FALSE (ControlTesting::samePixels (before, ControlTesting::render (meter)));
+    EXPECT_FALSE (GuiTesting::samePixels (before, GuiTesting::render (meter)));
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "editor/FilmStripSlider.h"
 #include "editor/TaKnob.h"
-#include "tests/editor/ControlTesting.h"
+#include "tests/editor/GuiTesting.h"
 
 #include <ImageResources.h>
 
@@ -53,10 +53,10 @@ TEST_P (KnobFrame, ValueShowsItsFrameWithHalfwayGoingToTheEvenFrame)
     knob.setBounds (0, 0, frameSize, frameSize);
     knob.setValue (GetParam().value, juce::dontSendNotification);
 
-    const auto picture = ControlTesting::render (knob);
+    const auto picture = GuiTesting::render (knob);
 
     EXPECT_TRUE (
-        ControlTesting::samePixels (knobStrip(), picture, { 0, GetParam().frame * frameSize, frameSize, frameSize }));
+        GuiTesting::samePixels (knobStrip(), picture, { 0, GetParam().frame * frameSize, frameSize, frameSize }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Values, KnobFrame, ::testing::ValuesIn (frameCases));
@@ -87,10 +87,10 @@ TEST (TaKnob, DragReportsEveryStepToListenersBeforeRelease)
     knob.addListener (&counter);
 
     const juce::Point<float> start (31.0f, 31.0f);
-    knob.mouseDown (ControlTesting::mouseEvent (knob, start, start, false));
+    knob.mouseDown (GuiTesting::mouseEvent (knob, start, start, false));
 
     for (int step = 1; step <= 3; ++step)
-        knob.mouseDrag (ControlTesting::mouseEvent (knob, start.translated (0.0f, -10.0f * (float) step), start, true));
+        knob.mouseDrag (GuiTesting::mouseEvent (knob, start.translated (0.0f, -10.0f * (float) step), start, true));
 
     EXPECT_GT (knob.getValue(), 0.5);
     EXPECT_EQ (counter.changes, 3);
@@ -101,7 +101,7 @@ TEST (TaKnob, DragReportsEveryStepToListenersBeforeRelease)
 // rendered knob sits where the frame's art lands at that scale.
 TEST (TaKnob, FrameIsScaledToTheKnobsWidth)
 {
-    const auto frameInk = ControlTesting::inkBounds (knobStrip(), { 0, 27 * frameSize, frameSize, frameSize })
+    const auto frameInk = GuiTesting::inkBounds (knobStrip(), { 0, 27 * frameSize, frameSize, frameSize })
                               .translated (0, -27 * frameSize)
                               .toFloat();
 
@@ -110,7 +110,7 @@ TEST (TaKnob, FrameIsScaledToTheKnobsWidth)
         TaKnob knob;
         knob.setBounds (0, 0, size, size);
 
-        const auto ink = ControlTesting::inkBounds (ControlTesting::render (knob, "knob-" + juce::String (size)));
+        const auto ink = GuiTesting::inkBounds (GuiTesting::render (knob, "knob-" + juce::String (size)));
         const auto expected = frameInk * ((float) size / (float) frameSize);
 
         constexpr float tolerancePx = 1.0f; // resampling blurs the edge by up to a pixel
@@ -127,6 +127,6 @@ TEST (FilmStripSlider, StripThatFailsToDecodeDrawsNothing)
     FilmStripSlider slider (notAPicture, (int) sizeof (notAPicture));
     slider.setBounds (0, 0, 40, 40);
 
-    EXPECT_TRUE (ControlTesting::inkBounds (ControlTesting::render (slider)).isEmpty());
+    EXPECT_TRUE (GuiTesting::inkBounds (GuiTesting::render (slider)).isEmpty());
 }
 } // namespace

@@ -1,5 +1,5 @@
 #include "editor/FilmStripToggle.h"
-#include "tests/editor/ControlTesting.h"
+#include "tests/editor/GuiTesting.h"
 
 #include <ImageResources.h>
 
@@ -47,10 +47,10 @@ TEST_P (ToggleFrame, StateAndInversionPickTheFrameAndItsSwitchBand)
     toggle.setToggleState (c.on, juce::dontSendNotification);
     toggle.setBounds (0, 0, frameSize, frameSize / 2);
 
-    const auto picture = ControlTesting::render (toggle);
+    const auto picture = GuiTesting::render (toggle);
 
-    EXPECT_TRUE (ControlTesting::samePixels (toggleStrip(), picture,
-                                             { 0, c.frame * frameSize + firstShownRow, frameSize, frameSize / 2 }));
+    EXPECT_TRUE (GuiTesting::samePixels (toggleStrip(), picture,
+                                         { 0, c.frame * frameSize + firstShownRow, frameSize, frameSize / 2 }));
 }
 
 INSTANTIATE_TEST_SUITE_P (States, ToggleFrame, ::testing::ValuesIn (stateCases),
@@ -67,8 +67,7 @@ TEST (FilmStripToggle, EditorSizeShowsTheWholeSwitchWithMarginsAboveAndBelow)
         toggle.setToggleState (on, juce::dontSendNotification);
         toggle.setBounds (0, 0, 52, 26);
 
-        const auto ink =
-            ControlTesting::inkBounds (ControlTesting::render (toggle, on ? "toggle-on" : "toggle-off")).toFloat();
+        const auto ink = GuiTesting::inkBounds (GuiTesting::render (toggle, on ? "toggle-on" : "toggle-off")).toFloat();
         constexpr float scale = 52.0f / 300.0f;
         constexpr float tolerancePx = 1.0f; // resampling blurs the edge by up to a pixel
 
@@ -84,17 +83,17 @@ TEST (FilmStripToggle, HoverPressAndFocusLeaveThePictureAlone)
     FilmStripToggle toggle;
     toggle.setBounds (0, 0, 52, 26);
     toggle.setButtonText ("Bypass");
-    const auto normal = ControlTesting::render (toggle);
+    const auto normal = GuiTesting::render (toggle);
 
     for (const auto state : { juce::Button::buttonOver, juce::Button::buttonDown })
     {
         toggle.setState (state);
-        EXPECT_TRUE (ControlTesting::samePixels (normal, ControlTesting::render (toggle))) << state;
+        EXPECT_TRUE (GuiTesting::samePixels (normal, GuiTesting::render (toggle))) << state;
     }
 
     toggle.setState (juce::Button::buttonNormal);
     toggle.setEnabled (false);
-    EXPECT_TRUE (ControlTesting::samePixels (normal, ControlTesting::render (toggle))) << "disabled";
+    EXPECT_TRUE (GuiTesting::samePixels (normal, GuiTesting::render (toggle))) << "disabled";
 }
 
 TEST (FilmStripToggle, StartsOnAndAClickTogglesIt)
@@ -102,15 +101,15 @@ TEST (FilmStripToggle, StartsOnAndAClickTogglesIt)
     FilmStripToggle toggle;
     toggle.setBounds (0, 0, 52, 26);
     toggle.setVisible (true);
-    const auto onPicture = ControlTesting::render (toggle);
+    const auto onPicture = GuiTesting::render (toggle);
 
     EXPECT_TRUE (toggle.getToggleState());
 
-    ControlTesting::click (toggle, { 26.0f, 13.0f });
+    GuiTesting::click (toggle, { 26.0f, 13.0f });
     EXPECT_FALSE (toggle.getToggleState());
-    EXPECT_FALSE (ControlTesting::samePixels (onPicture, ControlTesting::render (toggle)));
+    EXPECT_FALSE (GuiTesting::samePixels (onPicture, GuiTesting::render (toggle)));
 
-    ControlTesting::click (toggle, { 26.0f, 13.0f });
+    GuiTesting::click (toggle, { 26.0f, 13.0f });
     EXPECT_TRUE (toggle.getToggleState());
 }
 } // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+// Helpers for the tests of the plug-in's window and its controls: deliver pending
+// messages, tolerate X errors as a host does, render a component (and write the picture
+// for a look by eye), compare pictures and hand a component a mouse event.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -43,24 +47,99 @@ inline void ignoreXErrorsAsHostsDo()
 #endif
 }
 
-/** The component as it paints itself, without a window. When $FERROWIND_SNAPSHOT_DIR
-    names a folder, the picture is also written there as <name>.png to be looked at. */
-inline juce::Image render (juce::Component& component, const char* name)
+/** The folder named by $FERROWIND_RENDER_DIR, where tests write pictures of what they draw
+    for a person to look at; no folder when the variable is unset. */
+inline juce::File renderFolder()
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    const auto* folder = std::getenv ("FERROWIND_RENDER_DIR");
+    return folder != nullptr && juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
+}
+
+/** Writes the picture as <name>.png into the render folder, when there is one. */
+inline void writePng (const juce::Image& image, const juce::String& name)
+{
+    if (renderFolder() == juce::File())
+        return;
+
+    const auto file = renderFolder().getChildFile (name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+/** The component as it paints itself, without a window; also written to the render folder
+    as <pngName>.png when a name is given. */
+inline juce::Image render (juce::Component& component, const juce::String& pngName = {})
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
     {
         juce::Graphics g (image);
         component.paintEntireComponent (g, false);
     }
 
-    if (const auto* folder = std::getenv ("FERROWIND_SNAPSHOT_DIR"))
-    {
-        juce::FileOutputStream out (juce::File (folder).getChildFile (juce::String (name) + ".png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    if (pngName.isNotEmpty())
+        writePng (image, pngName);
 
     return image;
+}
+
+inline bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> areaOfA,
+                        juce::Point<int> originInB = {})
+{
+    for (int y = areaOfA.getY(); y < areaOfA.getBottom(); ++y)
+        for (int x = areaOfA.getX(); x < areaOfA.getRight(); ++x)
+            if (a.getPixelAt (x, y).getARGB()
+                != b.getPixelAt (x - areaOfA.getX() + originInB.x, y - areaOfA.getY() + originInB.y).getARGB())
+                return false;
+
+    return true;
+}
+
+inline bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    return a.getBounds() == b.getBounds() && samePixels (a, b, a.getBounds());
+}
+
+// The smallest rectangle holding every pixel of the region that is not fully transparent.
+inline juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> region)
+{
+    juce::Rectangle<int> bounds;
+
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        for (int x = region.getX(); x < region.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+
+    return bounds;
+}
+
+inline juce::Rectangle<int> inkBounds (const juce::Image& image) { return inkBounds (image, image.getBounds()); }
+
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
+                                    juce::Point<float> mouseDownPosition, bool wasDragged)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys::leftButtonModifier,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             mouseDownPosition,
+             now,
+             1,
+             wasDragged };
+}
+
+inline void click (juce::Component& component, juce::Point<float> position)
+{
+    const auto event = mouseEvent (component, position, position, false);
+    component.mouseDown (event);
+    component.mouseUp (event);
 }
 } // namespace GuiTesting

@@ -1,5 +1,5 @@
 #include "editor/ImageComponent.h"
-#include "tests/editor/ControlTesting.h"
+#include "tests/editor/GuiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ TEST (ImageComponent, NullPictureDrawsNothing)
     ImageComponent component;
     component.setBounds (0, 0, 30, 20);
 
-    EXPECT_TRUE (ControlTesting::inkBounds (ControlTesting::render (component)).isEmpty());
+    EXPECT_TRUE (GuiTesting::inkBounds (GuiTesting::render (component)).isEmpty());
 }
 
 // A 2 x 1 picture, red then blue, over 40 x 10: each half of the bounds gets one colour
@@ -25,9 +25,9 @@ TEST (ImageComponent, PictureIsStretchedOverTheWholeBounds)
     component.setImage (picture);
     component.setBounds (0, 0, 40, 10);
 
-    const auto drawn = ControlTesting::render (component);
+    const auto drawn = GuiTesting::render (component);
 
-    EXPECT_EQ (ControlTesting::inkBounds (drawn), drawn.getBounds());
+    EXPECT_EQ (GuiTesting::inkBounds (drawn), drawn.getBounds());
     for (const int y : { 0, 9 })
     {
         EXPECT_EQ (drawn.getPixelAt (5, y), juce::Colours::red) << y;

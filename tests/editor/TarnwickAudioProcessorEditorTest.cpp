@@ -1,6 +1,7 @@
 #include "editor/TarnwickAudioProcessorEditor.h"
 
 #include "ImageResources.h"
+#include "tests/editor/GuiTesting.h"
 #include "tests/engine/ChainTestRig.h"
 
 #include <gtest/gtest.h>
@@ -416,24 +417,15 @@ TEST (TarnwickAudioProcessorEditor, BackgroundIsStretchedOverTheWholeWindow)
 }
 
 // Writes the whole window at 1000 x 500 and at the three window scales, and once more
-// bypassed with speaker mode on, as PNG files into the folder named by
-// FERROWIND_EDITOR_RENDER_DIR, for a person to look at.
+// bypassed with speaker mode on, as PNG files into the render folder, for a person to
+// look at.
 TEST (TarnwickAudioProcessorEditor, RendersToPngWhenAskedTo)
 {
-    const juce::File folder (juce::SystemStats::getEnvironmentVariable ("FERROWIND_EDITOR_RENDER_DIR", {}));
+    if (GuiTesting::renderFolder() == juce::File())
+        GTEST_SKIP() << "set FERROWIND_RENDER_DIR to an absolute path to write the pictures";
 
-    if (folder == juce::File())
-        GTEST_SKIP() << "set FERROWIND_EDITOR_RENDER_DIR to an absolute path to write the pictures";
-
-    const auto write = [&folder] (juce::Component& editor, const juce::String& name, float scale)
-    {
-        const auto file = folder.getChildFile (name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (
-            editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out));
-    };
+    const auto write = [] (juce::Component& editor, const juce::String& name, float scale)
+    { GuiTesting::writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), name); };
 
     OpenEditor open (2);
     open.feedNoise (dbToGain (-20.0f));
