@@ -2,6 +2,7 @@
 // hands those bytes back with the next session: they must restore to exactly that state.
 
 #include "engine/TarnwickAudioProcessor.h"
+#include "tests/engine/StateTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@
 
 namespace
 {
-juce::MemoryBlock saveState (TarnwickAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
 /** A one-property tree in JUCE's stream format, with the raw bytes of its type, its
     property's name and its value (a marker byte and payload), so that a case can hold
     text that JUCE's writer would never produce. */
@@ -66,11 +60,11 @@ TEST (HostStateRoundTrip, StateRestoredFromDamagedDataSurvivesTheNextSaveAndRest
         SCOPED_TRACE (damaged.what);
         TarnwickAudioProcessor first;
         first.setStateInformation (damaged.bytes.data(), static_cast<int> (damaged.bytes.size()));
-        const auto saved = saveState (first);
+        const auto saved = savedState (first);
 
         TarnwickAudioProcessor second;
         second.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
-        EXPECT_EQ (saveState (second), saved);
+        EXPECT_EQ (savedState (second), saved);
     }
 }
 
@@ -80,7 +74,7 @@ TEST (HostStateRoundTrip, WellFormedNonAsciiPresetNameIsNotReadByteByByte)
 
     TarnwickAudioProcessor first;
     first.getValueTreeState().state.setProperty ("presetName", name, nullptr);
-    const auto saved = saveState (first);
+    const auto saved = savedState (first);
 
     TarnwickAudioProcessor second;
     second.setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));

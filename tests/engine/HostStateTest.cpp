@@ -1,6 +1,7 @@
 // Saving and restoring the host state: the "PARAMS" tree in JUCE's ValueTree stream format.
 
 #include "engine/TarnwickAudioProcessor.h"
+#include "tests/engine/StateTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,6 @@ void set (TarnwickAudioProcessor& processor, const char* id, float value)
 {
     auto* parameter = processor.getValueTreeState().getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-juce::MemoryBlock save (TarnwickAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-juce::MemoryBlock streamOf (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream stream (block, false);
-    tree.writeToStream (stream);
-    stream.flush();
-    return block;
 }
 
 void restore (TarnwickAudioProcessor& processor, const juce::MemoryBlock& block)
@@ -85,7 +70,7 @@ TEST (HostState, RoundTripRestoresValuesPresetNameAndVersionIntoAFreshInstance)
     TarnwickAudioProcessor source;
     moveAwayFromDefaults (source);
     set (source, "bypass", 1.0f);
-    const auto block = save (source);
+    const auto block = savedState (source);
 
     TarnwickAudioProcessor restored;
     restore (restored, block);
@@ -101,7 +86,7 @@ TEST (HostState, SaveRightAfterAnAutomatedChangeStoresTheNewValue)
     // value into its tree: only a save that flushes pending values sees it.
     TarnwickAudioProcessor source;
     set (source, "grit", 0.8f);
-    const auto block = save (source);
+    const auto block = savedState (source);
 
     TarnwickAudioProcessor restored;
     restore (restored, block);
@@ -182,7 +167,7 @@ TEST (HostState, TreeOfAnotherTypeReplacesTheStateAndIsSavedAsSuch)
     EXPECT_NEAR (valueOf (processor, "grit"), 0.3f, valueTolerance);
 
     TarnwickAudioProcessor reloaded;
-    restore (reloaded, save (processor));
+    restore (reloaded, savedState (processor));
     const auto state = reloaded.getValueTreeState().state;
     EXPECT_EQ (state.getType().toString(), "SOMETHING");
     EXPECT_EQ ((int) state["extra"], 42);
@@ -223,7 +208,7 @@ TEST (HostState, EveryTruncationOfAValidBlockKeepsOrRestoresEachValue)
 {
     TarnwickAudioProcessor source;
     moveAwayFromDefaults (source);
-    const auto block = save (source);
+    const auto block = savedState (source);
     const auto stored = Snapshot::of (source);
 
     for (size_t length = 0; length < block.getSize(); ++length)
@@ -267,6 +252,6 @@ TEST (HostState, RandomAndHostileBytesNeverCrashOrHang)
 
     // The state is still one that saves and restores.
     TarnwickAudioProcessor restored;
-    restore (restored, save (processor));
+    restore (restored, savedState (processor));
     EXPECT_TRUE (Snapshot::of (restored) == Snapshot::of (processor));
 }

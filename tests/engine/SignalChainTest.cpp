@@ -5,26 +5,11 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
-
-bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
-                         sizeof (float) * static_cast<size_t> (a.getNumSamples()))
-            != 0)
-            return false;
-
-    return true;
-}
 
 /** The RMS envelope the chain measures with: the times are one-pole time constants. */
 struct ReferenceEnvelope
@@ -526,7 +511,9 @@ TEST (SignalChain, LevelAccessorsGiveDecibelsFlooredAtMinus100)
     };
 
     // 1e-6 is -120 dB, below the floor; silence has no logarithm at all.
-    constexpr std::array<Case, 4> cases { { { 1.0f, 0.0f }, { 0.5f, -6.0206f }, { 1.0e-6f, -100.0f }, { 0.0f, -100.0f } } };
+    constexpr std::array<Case, 4> cases {
+        { { 1.0f, 0.0f }, { 0.5f, -6.0206f }, { 1.0e-6f, -100.0f }, { 0.0f, -100.0f } }
+    };
     constexpr int blockSize = 480;
     // A float one-pole smoother with a coefficient this close to 1 stops short of its
     // target by a few parts in 10^4 once its steps fall below half an ulp: about 0.002 dB.

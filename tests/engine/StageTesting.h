@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 /** Runs a stage over a whole signal in place, in host-style blocks of blockSize samples
     (the last one shorter), each block a view into the signal. */
@@ -29,3 +30,18 @@ inline juce::AudioBuffer<float> constantSignal (int numChannels, int numSamples,
 
 /** Linear amplitude of a level in dB. */
 inline float fromDb (float levelDb) { return std::pow (10.0f, levelDb / 20.0f); }
+
+/** True when both buffers have the same shape and every sample has the same bits. */
+inline bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
+                         sizeof (float) * static_cast<size_t> (a.getNumSamples()))
+            != 0)
+            return false;
+
+    return true;
+}

@@ -1,20 +1,12 @@
 // The bounded reader of JUCE's ValueTree stream format.
 
 #include "engine/StateTreeReader.h"
+#include "tests/engine/StateTesting.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::MemoryBlock streamOf (const juce::ValueTree& tree)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream stream (block, false);
-    tree.writeToStream (stream);
-    stream.flush();
-    return block;
-}
-
 juce::ValueTree readWithJuce (const void* data, size_t size)
 {
     juce::MemoryInputStream stream (data, size, false);

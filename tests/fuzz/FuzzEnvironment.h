@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TarnwickAudioProcessor.h"
+#include "tests/engine/StateTesting.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -58,13 +59,6 @@ inline bool allFinite (const juce::AudioBuffer<float>& buffer)
                 return false;
 
     return true;
-}
-
-inline juce::MemoryBlock savedState (TarnwickAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
 }
 
 /** Stops the fuzzer unless the processor's state, restored into a fresh instance as a host

@@ -6,6 +6,7 @@
 
 #include "engine/TarnwickAudioProcessor.h"
 #include "presets/PresetManager.h"
+#include "tests/engine/StateTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,6 @@ void setState (TarnwickAudioProcessor& processor, int k)
 
     for (int i = 0; i < boolIds.size(); ++i)
         parameters.getParameter (boolIds[i])->setValueNotifyingHost (boolValueOf (k, i) ? 1.0f : 0.0f);
-}
-
-juce::MemoryBlock save (TarnwickAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
 }
 
 /** Empty when the saved bytes are one whole state k; otherwise what is wrong with them. */
@@ -203,7 +197,7 @@ TEST (HostThreads, RestoredStateIsAlwaysOneThatWasSavedWhilePresetsLoadAndAudioR
         TarnwickAudioProcessor source;
         setState (source, k);
         source.getValueTreeState().state.setProperty ("presetName", nameOf (k), nullptr);
-        hostStates.push_back (save (source));
+        hostStates.push_back (savedState (source));
     }
 
     PlayedProcessor played;
@@ -221,7 +215,7 @@ TEST (HostThreads, RestoredStateIsAlwaysOneThatWasSavedWhilePresetsLoadAndAudioR
             const auto& state = hostStates[static_cast<size_t> (k++ % lastHostState)];
             processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-            if (const auto problem = checkWholeState (save (processor)); problem.isNotEmpty())
+            if (const auto problem = checkWholeState (savedState (processor)); problem.isNotEmpty())
                 failures.add (problem);
 
             ++saves;
@@ -287,7 +281,7 @@ TEST (HostThreads, EveryThreadAtOnceNeitherCrashesNorTearsTheSavedState)
     host.addThread (
         [&]
         {
-            const auto saved = save (processor);
+            const auto saved = savedState (processor);
             juce::MemoryInputStream stream (saved, false);
             const auto tree = juce::ValueTree::readFromStream (stream);
 

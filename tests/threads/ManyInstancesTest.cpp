@@ -3,12 +3,12 @@
 // destruction on several threads at once.
 
 #include "engine/TarnwickAudioProcessor.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -67,16 +67,6 @@ juce::AudioBuffer<float> processAll (TarnwickAudioProcessor& processor, const ju
     return output;
 }
 
-bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
-                         sizeof (float) * static_cast<size_t> (a.getNumSamples()))
-            != 0)
-            return false;
-
-    return true;
-}
 } // namespace
 
 TEST (ManyInstances, ThirtyTwoProcessingAtOnceOnEightThreadsMatchOneAloneBitForBit)
@@ -117,7 +107,7 @@ TEST (ManyInstances, ThirtyTwoProcessingAtOnceOnEightThreadsMatchOneAloneBitForB
         thread.join();
 
     for (int i = 0; i < numInstances; ++i)
-        EXPECT_TRUE (identical (outputs[(size_t) i], expected)) << "instance " << i;
+        EXPECT_TRUE (bitIdentical (outputs[(size_t) i], expected)) << "instance " << i;
 }
 
 TEST (ManyInstances, CreatedPlayedAndDestroyedOnEightThreadsAtOnce)
@@ -136,7 +126,7 @@ TEST (ManyInstances, CreatedPlayedAndDestroyedOnEightThreadsAtOnce)
                 {
                     auto instance = makeInstance();
 
-                    if (! identical (processAll (*instance, input), expected))
+                    if (! bitIdentical (processAll (*instance, input), expected))
                         ++mismatches;
                 }
             });
