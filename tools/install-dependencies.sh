@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything that building and testing Ferrowind needs on Debian 12 (run as root).
+# Installs what building and testing Ferrowind needs on Debian 12 and is not there yet.
+# Run it as yourself: only the package installation needs root, and for a user other
+# than root it goes through sudo, after saying which packages it is about to install.
 set -euo pipefail
 
 packages=(
@@ -19,8 +21,19 @@ for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 
-if ((${#missing[@]})); then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+((${#missing[@]})) || exit 0
+
+as_root=()
+if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Install them as root (apt-get install ${missing[*]}), or install sudo, then run this again." >&2
+        exit 1
+    fi
+    echo "Installing the missing Debian packages with sudo (it may ask for your password):"
+    echo "    ${missing[*]}"
+    as_root=(sudo)
 fi
+
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
