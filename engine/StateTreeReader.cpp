@@ -153,8 +153,9 @@ void StateTreeReader::removeNonFiniteParameterValues (juce::ValueTree& state)
     static const juce::Identifier idProperty ("id");
     static const juce::Identifier valueProperty ("value");
 
-    // The parameter state takes a parameter's value from the first child whose "id"
-    // names it, whatever the child's type, so every child with an id is checked.
+    // The parameter state applies every child whose "id" names a parameter, whatever the
+    // child's type, one after the other (so the last one wins): every child with an id is
+    // checked.
     for (auto child : state)
         if (child.hasProperty (idProperty) && child.hasProperty (valueProperty)
             && ! std::isfinite (static_cast<float> (child.getProperty (valueProperty))))
@@ -186,10 +187,11 @@ void StateTreeReader::install (juce::AudioProcessorValueTreeState& parameters, j
     static const juce::Identifier idProperty ("id");
     static const juce::Identifier valueProperty ("value");
 
-    // JUCE 7 gives a parameter that the new tree lacks a child holding only its id, and
-    // with it the parameter's default value. The parameter should keep its current value
-    // instead, so its child is appended here with that value, in the same ascending order
-    // of identifiers in which JUCE would append it.
+    // JUCE gives a parameter that the new tree lacks a child holding only its id, and with
+    // it the parameter's default value. A state or preset that leaves a parameter out is
+    // meant to leave that parameter as it is, so its child is appended here with the
+    // current value, in the same ascending order of identifiers in which JUCE would append
+    // it.
     juce::StringArray missing;
 
     for (auto* parameter : parameters.processor.getParameters())

@@ -9,10 +9,13 @@
     interface, the same coefficients and the same arithmetic per sample, so the same
     numbers, but with the per-sample step inlined and the channels of a stereo block
     stepped together, where JUCE's filter makes one out-of-line call per sample and
-    channel. It also keeps small states as they are: JUCE 7's filter zeroes any state at
-    or below 1e-8 after every block, which for an RMS follower (whose state is the squared
-    level) turns a steady signal under -80 dB, or a quiet onset in short blocks, into
-    silence for good; JUCE 8's does not.
+    channel. It also keeps small states as they are. JUCE's filter (7 and 8 alike, with
+    JUCE_DSP_ENABLE_SNAP_TO_ZERO on by default) zeroes any state at or below 1e-8 at the
+    end of every block. For an RMS follower, whose state is the squared level, that is
+    every level under -80 dB, and in short blocks a quiet signal is cut back to zero
+    before it can climb past that: a steady -60 dBFS signal in 64-sample blocks with a
+    300 ms attack would meter about -83.5 dB for ever. Without the snap the meters read
+    what the signal is.
 
     Times are in BallisticsFilter's unit: the coefficient for a time t (ms) is
     exp(-2 pi 1000 / (sample rate t)), or 0 below 0.001 ms. */

@@ -484,8 +484,8 @@ TEST (SignalChain, EnvelopeCoefficientsAt48kHzAreOnePoleTimeConstants)
 
 // An RMS envelope's state is the squared level: a -70 dB input holds it near 1e-7, and
 // the end of a first 64-sample block finds it near 4e-10. Were small states zeroed
-// after each block, as JUCE 7's BallisticsFilter::process does, the meter would read
-// -100 dB for ever.
+// after each block, as juce::dsp::BallisticsFilter::process does (JUCE 7 and 8 alike),
+// the meter would read -100 dB for ever; at -60 dB it would read about -83.5 dB.
 
 TEST (SignalChain, QuietInputInShortBlocksIsMeasuredNotTakenForSilence)
 {

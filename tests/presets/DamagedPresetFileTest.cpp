@@ -118,8 +118,9 @@ TEST_F (DamagedPresetFileTest, StoredValuesSnapToTheParameterRanges)
         EXPECT_NEAR (value (e.id), e.value, valueTolerance) << e.id;
 }
 
-// The parameter state takes a parameter's value from the first child that carries its
-// id, whatever that child's type: a value that is not finite must not get in that way.
+// The parameter state takes a parameter's value from every child that carries its id,
+// whatever that child's type, the last one winning: a value that is not finite must not
+// get in that way.
 TEST_F (DamagedPresetFileTest, NonFiniteValueInAChildOfAnotherTypeIsDropped)
 {
     writeFile ("Stray.preset", "<PARAMS presetName=\"Stray\"><Other id=\"character\" value=\"nan\"/>"
