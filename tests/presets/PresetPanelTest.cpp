@@ -233,6 +233,27 @@ TEST_F (PresetPanelTest, ChoosingAnEntryLoadsThatPresetOnlyWhenTheChoiceChanges)
     EXPECT_NEAR (value ("grit"), 0.7f, valueTolerance) << "choosing the shown entry again reloads nothing";
 }
 
+TEST_F (PresetPanelTest, EveryEntryLoadsWhenChosenEvenOneNamedWithDotsOnly)
+{
+    writeFile ("..preset", presetText (0.3f));
+    writeFile ("...preset", presetText (0.4f));
+    writeFile ("Back\\slash.preset", presetText (0.8f)); // a name that nothing loads: no entry
+    panel->loadPresetList();
+
+    // Entries come in the folder listing's order, which the file system decides.
+    auto shown = entries();
+    shown.sort (false);
+    EXPECT_EQ (shown, juce::StringArray ({ ".", ".." }));
+
+    for (const auto& [name, grit] : { std::pair (".", 0.3f), std::pair ("..", 0.4f) })
+    {
+        SCOPED_TRACE (name);
+        box().setSelectedItemIndex (entries().indexOf (name), juce::sendNotificationSync);
+        EXPECT_EQ (presets().getCurrentPreset(), name);
+        EXPECT_NEAR (value ("grit"), grit, valueTolerance);
+    }
+}
+
 TEST_F (PresetPanelTest, StepButtonsLoadTheNeighbourAndSelectItWrappingAround)
 {
     makePresets ({ "Default", "Jangler", "zeta" }); // grit 0.1, 0.2, 0.3
