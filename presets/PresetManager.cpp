@@ -40,10 +40,17 @@ PresetList PresetManager::getAllPresets() const
 
     // With a single pattern JUCE leaves the match to the system's listing, which on Linux
     // ignores case: Loud.PRESET would be listed as Loud, a name that loads nothing. File
-    // names match the pattern with case wherever the file system tells case apart.
+    // names match the pattern with case wherever the file system tells case apart. A file
+    // name may hold a backslash where it is no separator; loading refuses such a name, so
+    // it is not offered either.
     for (const auto& file : presetDirectory().findChildFiles (juce::File::findFiles, false, pattern))
-        if (file.getFileName().matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive()))
-            names.add (file.getFileNameWithoutExtension());
+    {
+        const auto name = file.getFileNameWithoutExtension();
+
+        if (file.getFileName().matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive())
+            && isUsableName (name))
+            names.add (name);
+    }
 
     return orderPresetNames (std::move (names));
 }
@@ -144,11 +151,19 @@ void PresetManager::valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChange
     currentPreset.referTo (treeWhichHasBeenChanged.getPropertyAsValue (presetNameProperty, nullptr));
 }
 
+bool PresetManager::isUsableName (const juce::String& name)
+{
+    // A separator of either system would let the name climb out of the folder. Without one
+    // the name and its extension make a single path part that is never "." or "..", so
+    // names such as ".." give the file "...preset", which lies in the folder like any other.
+    return name.isNotEmpty() && ! name.containsAnyOf ("/\\");
+}
+
 juce::File PresetManager::presetFile (const juce::String& name)
 {
     const auto& folder = presetDirectory();
 
-    if (folder == juce::File() || name.isEmpty() || name == "." || name == ".." || name.containsAnyOf ("/\\"))
+    if (folder == juce::File() || ! isUsableName (name))
         return {};
 
     // Joined as text: getChildFile would take a name that begins with '~' for a path in

@@ -30,15 +30,16 @@ public:
     /** The current preset's name; empty when the state tree holds none. */
     juce::String getCurrentPreset() const;
 
-    /** The preset files of the folder, listed anew on every call. */
+    /** The preset files of the folder, listed anew on every call; a file whose name holds
+        a path separator is left out, as no operation takes that name. */
     PresetList getAllPresets() const;
 
     /** Moves the factory names (exact, case-sensitive matches, duplicates merged) to the
         front in their fixed order and keeps the other names in the order given. */
     static PresetList orderPresetNames (juce::StringArray names);
 
-    /** Makes the preset's file the whole state. A name that is empty or unsafe, a missing
-        file or one that does not read as XML change nothing. */
+    /** Makes the preset's file the whole state. A name that is empty or holds a path
+        separator, a missing file or one that does not read as XML change nothing. */
     void loadPreset (const juce::String& name);
 
     /** Makes the name current and writes the whole state to the preset's file. */
@@ -65,8 +66,11 @@ public:
     const juce::CriticalSection& getStateLock() const noexcept { return stateLock; }
 
 private:
-    /** The preset's file, or an empty File for a name that is empty, is "." or "..", or
-        holds a path separator: such a name would leave the folder or name no file in it. */
+    /** False for the names that no operation takes: the empty name, and a name holding a
+        path separator of any system, which could lead out of the folder. */
+    static bool isUsableName (const juce::String& name);
+
+    /** The preset's file, or an empty File for a name that isUsableName refuses. */
     static juce::File presetFile (const juce::String& name);
 
     /** Loads the preset step places from the current one in the list, wrapping around. */

@@ -123,7 +123,9 @@ void PresetPanel::buttonClicked (juce::Button* button)
     if (button == &saveButton)
     {
         // The dialog only supplies a name: savePreset always writes into the preset folder.
-        // saveMode alone, so an existing preset is replaced without a question.
+        // saveMode alone, so an existing preset is replaced without a question. The pattern
+        // reaches the system's dialogs; JUCE's own, used where the system offers none, lists
+        // no files without canSelectFiles and so never applies it.
         fileChooser = std::make_unique<juce::FileChooser> ("Please enter the name of the preset to save",
                                                            PresetManager::presetDirectory(),
                                                            "*." + PresetManager::presetExtension);

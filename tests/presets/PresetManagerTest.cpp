@@ -317,7 +317,7 @@ TEST_F (PresetManagerTest, NextAndPreviousReloadASinglePresetThatIsCurrent)
     }
 }
 
-TEST_F (PresetManagerTest, NamesThatLeaveTheFolderOrNameNoPlainFileAreIgnored)
+TEST_F (PresetManagerTest, NamesThatLeaveTheFolderAreIgnored)
 {
     folder().getChildFile ("Sub").createDirectory();
     const auto planted = presetText (0.9f);
@@ -325,8 +325,8 @@ TEST_F (PresetManagerTest, NamesThatLeaveTheFolderOrNameNoPlainFileAreIgnored)
     // An absolute name inside this test process's own folders, so that no other process sees it.
     const auto absoluteName = folder().getSiblingFile ("Absolute").getFullPathName();
 
-    for (const auto& name : { juce::String ("."), juce::String (".."), juce::String ("../Escaped"),
-                              juce::String ("Sub/Inner"), juce::String ("Back\\slash"), absoluteName })
+    for (const auto& name :
+         { juce::String ("../Escaped"), juce::String ("Sub/Inner"), juce::String ("Back\\slash"), absoluteName })
     {
         SCOPED_TRACE (name);
 
@@ -344,6 +344,62 @@ TEST_F (PresetManagerTest, NamesThatLeaveTheFolderOrNameNoPlainFileAreIgnored)
         EXPECT_EQ (presets().getCurrentPreset(), "Default");
         EXPECT_EQ (target.loadFileAsString(), juce::String (planted));
         target.deleteFile();
+    }
+}
+
+TEST_F (PresetManagerTest, EveryListedPresetLoadsStepsSavesAndDeletes)
+{
+    struct Case
+    {
+        const char* fileName;
+        const char* listedAs; // nullptr: the name is one that no operation takes
+    };
+
+    // Dots alone name files inside the folder, since the extension follows them. A
+    // backslash is no separator here, yet the operations refuse it as they must elsewhere.
+    const std::array cases {
+        Case { "Plain.preset", "Plain" },
+        Case { "..preset", "." },
+        Case { "...preset", ".." },
+        Case { "Back\\slash.preset", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileName);
+        folder().deleteRecursively();
+        folder().createDirectory();
+        writeFile (c.fileName, presetText (0.3f));
+        stateTree().setProperty ("presetName", "Default", nullptr);
+        const auto file = folder().getChildFile (c.fileName);
+        ASSERT_TRUE (file.existsAsFile());
+
+        if (c.listedAs == nullptr)
+        {
+            EXPECT_TRUE (presets().getAllPresets().names.isEmpty());
+            EXPECT_EQ (presets().loadNextPreset(), -1);
+            continue;
+        }
+
+        const juce::String name (c.listedAs);
+        EXPECT_EQ (presets().getAllPresets().names, juce::StringArray (name));
+
+        presets().loadPreset (name);
+        EXPECT_EQ (presets().getCurrentPreset(), name);
+        EXPECT_NEAR (value ("grit"), 0.3f, valueTolerance);
+
+        setValue ("grit", 0.9f);
+        EXPECT_EQ (presets().loadNextPreset(), 0);
+        EXPECT_NEAR (value ("grit"), 0.3f, valueTolerance) << "stepping reloads the only preset";
+
+        setValue ("grit", 0.6f);
+        presets().savePreset (name);
+        EXPECT_TRUE (file.loadFileAsString().contains ("presetName=\"" + name + "\"")) << "saved over its own file";
+        EXPECT_EQ (folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+        presets().deletePreset (name);
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (presets().getCurrentPreset(), "");
     }
 }
 

@@ -21,19 +21,32 @@ enum Child
     numChildren
 };
 
-// The control that shows the open save dialog's file name field.
-juce::FileBrowserComponent* findBrowser (juce::Component& parent)
+// The first component of the type inside the parent, at any depth, that the test accepts.
+template <typename ComponentType, typename Test>
+ComponentType* findInside (juce::Component& parent, Test&& accepts)
 {
     for (auto* child : parent.getChildren())
     {
-        if (auto* browser = dynamic_cast<juce::FileBrowserComponent*> (child))
-            return browser;
+        if (auto* found = dynamic_cast<ComponentType*> (child); found != nullptr && accepts (*found))
+            return found;
 
-        if (auto* browser = findBrowser (*child))
-            return browser;
+        if (auto* found = findInside<ComponentType> (*child, accepts))
+            return found;
     }
 
     return nullptr;
+}
+
+// The control that shows the open save dialog's file name field.
+juce::FileBrowserComponent* findBrowser (juce::Component& parent)
+{
+    return findInside<juce::FileBrowserComponent> (parent, [] (auto&) { return true; });
+}
+
+// One of the dialog's own buttons, found by the text the user reads on it.
+juce::Button* findButton (juce::Component& parent, const juce::String& text)
+{
+    return findInside<juce::TextButton> (parent, [&] (juce::Button& button) { return button.getButtonText() == text; });
 }
 } // namespace
 
@@ -49,6 +62,8 @@ protected:
 
     void TearDown() override
     {
+        // A question that a failing save left open would stay modal into the next test.
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
         panel.reset();
         GuiTesting::deliverPendingMessages();
         PresetTestFixture::TearDown();
@@ -97,7 +112,9 @@ protected:
                && child (confirmLabel).isVisible();
     }
 
-    /** Clicks "Save" and completes the dialog that opens with the name typed, or cancels it. */
+    /** Clicks "Save", types the name into the dialog that opens and presses the dialog's own
+        "Save" or "Cancel", as the user does: the dialog's checks on the name and on an
+        existing file run as they do for the user. */
     void saveThroughDialog (const juce::String& typedName, bool confirm)
     {
         GuiTesting::ignoreXErrorsAsHostsDo();
@@ -110,8 +127,13 @@ protected:
         EXPECT_EQ (browser->getRoot(), folder()) << "the dialog starts in the preset folder";
 
         browser->setFileName (typedName);
-        dialog->exitModalState (confirm ? 1 : 0);
+        auto* dialogButton = findButton (*dialog, confirm ? "Save" : "Cancel");
+        ASSERT_NE (dialogButton, nullptr);
+        dialogButton->triggerClick();
         GuiTesting::deliverPendingMessages();
+
+        EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr)
+            << "the dialog closed without asking anything more";
     }
 
     std::unique_ptr<PresetPanel> panel;
@@ -209,6 +231,27 @@ TEST_F (PresetPanelTest, ChoosingAnEntryLoadsThatPresetOnlyWhenTheChoiceChanges)
     setValue ("grit", 0.7f);
     box().setSelectedId (2, juce::sendNotificationSync);
     EXPECT_NEAR (value ("grit"), 0.7f, valueTolerance) << "choosing the shown entry again reloads nothing";
+}
+
+TEST_F (PresetPanelTest, EveryEntryLoadsWhenChosenEvenOneNamedWithDotsOnly)
+{
+    writeFile ("..preset", presetText (0.3f));
+    writeFile ("...preset", presetText (0.4f));
+    writeFile ("Back\\slash.preset", presetText (0.8f)); // a name that nothing loads: no entry
+    panel->loadPresetList();
+
+    // Entries come in the folder listing's order, which the file system decides.
+    auto shown = entries();
+    shown.sort (false);
+    EXPECT_EQ (shown, juce::StringArray ({ ".", ".." }));
+
+    for (const auto& [name, grit] : { std::pair (".", 0.3f), std::pair ("..", 0.4f) })
+    {
+        SCOPED_TRACE (name);
+        box().setSelectedItemIndex (entries().indexOf (name), juce::sendNotificationSync);
+        EXPECT_EQ (presets().getCurrentPreset(), name);
+        EXPECT_NEAR (value ("grit"), grit, valueTolerance);
+    }
 }
 
 TEST_F (PresetPanelTest, StepButtonsLoadTheNeighbourAndSelectItWrappingAround)
@@ -322,6 +365,8 @@ TEST_F (PresetPanelTest, SaveDialogNameBecomesThePresetAndItsEntry)
         Case { "Take.2.preset", true, 0.4f, "Take.2", 0.4f },
         Case { "Brass", true, 0.5f, "Brass", 0.5f }, // replaces the file without a question
         Case { "Ignored", false, 0.6f, "Brass", 0.5f },
+        // The existing file's own name, which the dialog would check before replacing it.
+        Case { "Brass.preset", true, 0.7f, "Brass", 0.7f },
     };
 
     makePresets ({ "Jangler" });
