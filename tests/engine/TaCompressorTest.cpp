@@ -209,8 +209,8 @@ TYPED_TEST (CompressorBlockPath, MatchesPerSampleVirtualCurve)
 //==============================================================================
 // A make-up change after prepare glides linearly, one step per sample, over the largest
 // whole number of samples within 10 ms (441 at 44.1 kHz, 220 at 22.05 kHz): it neither
-// jumps nor takes longer. The input sits 37 dB under the knee, so only the make-up acts
-// and the output over the input is the make-up gain of each sample.
+// jumps nor takes longer. The input, at -60 dB, sits far under the knee and the threshold,
+// so only the make-up acts and the output over the input is the make-up gain of each sample.
 template <typename Stage>
 class CompressorMakeupGain : public ::testing::Test
 {
@@ -247,7 +247,7 @@ TYPED_TEST (CompressorMakeupGain, ChangeAfterPrepareGlidesOverTenMilliseconds)
         processInBlocks (stage, signal, blockSize);
 
         // The ramp adds its step in float a few hundred times: 1e-4 allows for the rounding
-        // and is a twentieth of one step, so a glide a sample early or late still shows.
+        // and is under a twentieth of one step, so a glide a sample early or late shows.
         const float step = (target - 1.0f) / (float) c.rampLength;
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < signal.getNumSamples(); ++i)

@@ -30,9 +30,9 @@ std::ostream& operator<< (std::ostream& os, const SettingCase& c)
     return os << c.bank << " band " << c.band << " at " << c.control;
 }
 
-// What the lint and character controls set, single precision. At 0 and 1 every mapping
-// gives one of its end outputs, which the midpoint alone cannot tell apart: a mapping
-// with its ends swapped still has the same midpoint.
+// What the lint and character controls set, single precision, at their default 0.5 and
+// at both ends. 0.5 alone cannot tell a mapping from one with its ends swapped (both have
+// the same midpoint) and never reads the output at a start of 0 or an end of 1.
 constexpr std::array<SettingCase, 50> controlledValues { {
     { 0.5f, "tone", 7, Field::frequencyHz, 8944.28 },
     { 0.5f, "tone", 8, Field::frequencyHz, 8944.28 },
