@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -146,4 +147,68 @@ TEST (AutoGain, PrepareKeepsTheAdaptedGain)
 
     autoGain.prepare ({ 48000.0, 512, 1 });
     EXPECT_NEAR (appliedGainDb (autoGain), -4.392f, 1e-3f);
+}
+
+// The measured level is the mean of the channels' peak envelopes, not channel 0's and not
+// the loudest, and a falling level is followed with the detector's release: 5000 in
+// BallisticsFilter units, a one-pole time constant of 5000 / (2 pi) = 795.8 ms (the attack,
+// 100, is 15.9 ms). Each case holds one pair of channel levels for the first quarter second
+// and another after it; the gain is read just before each next update, when its 10 ms ramp
+// is over, and compared with the update rule applied to the envelopes worked out here.
+TEST (AutoGain, FollowsTheChannelMeanOfTheEnvelopesThroughTheirRelease)
+{
+    struct Case
+    {
+        const char* name;
+        std::array<float, 2> before, after;
+    };
+    const std::array<Case, 2> cases { {
+        { "channels at different levels", { 0.25f, 0.75f }, { 0.25f, 0.75f } },
+        { "falling level", { 1.0f, 1.0f }, { 0.1f, 0.1f } },
+    } };
+    constexpr int numUpdates = 6;
+    constexpr float targetDb = -15.0f;
+
+    // The detector's float coefficients, exp (-2 pi 1000 / (fs t)).
+    const auto coefficient = [] (double timeMs)
+    { return (double) (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 1000.0 / (sampleRate * timeMs)); };
+    const double attack = coefficient (100.0), release = coefficient (5000.0);
+
+    for (const auto& c : cases)
+    {
+        AutoGain autoGain;
+        prepareWithTarget (autoGain, targetDb, 2);
+        juce::AudioBuffer<float> signal (2, (numUpdates + 1) * updateInterval);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            auto* samples = signal.getWritePointer (channel);
+            std::fill (samples, samples + updateInterval, c.before[(size_t) channel]);
+            std::fill (samples + updateInterval, samples + signal.getNumSamples(), c.after[(size_t) channel]);
+        }
+        processInBlocks (autoGain, signal, 512);
+
+        // A peak follower on a constant input x moves from its state y towards x as
+        // x + (y - x) k^n, with the attack coefficient rising and the release falling.
+        const auto envelope = [&] (size_t channel, int update)
+        {
+            const double before = c.before[channel], after = c.after[channel];
+            const double atFirstUpdate = before * (1.0 - std::pow (attack, updateInterval));
+            const double k = after > atFirstUpdate ? attack : release;
+            return after + (atFirstUpdate - after) * std::pow (k, (update - 1) * updateInterval);
+        };
+
+        double gainDb = 0.0;
+        for (int update = 1; update <= numUpdates; ++update)
+        {
+            const double levelDb = 20.0 * std::log10 ((envelope (0, update) + envelope (1, update)) / 2.0);
+            gainDb = juce::jlimit (-15.0, 15.0, gainDb + (targetDb - (gainDb + levelDb)) * 0.2);
+
+            // The detector rounds its float state at every one of tens of thousands of
+            // samples; the gain drifts from these exact envelopes by up to about 0.001 dB.
+            const int readAt = (update + 1) * updateInterval - 1;
+            for (int channel = 0; channel < 2; ++channel)
+                EXPECT_NEAR (toDb (signal.getSample (channel, readAt) / c.after[(size_t) channel]), gainDb, 0.01)
+                    << c.name << ", update " << update << ", channel " << channel;
+        }
+    }
 }

@@ -248,6 +248,9 @@ INSTANTIATE_TEST_SUITE_P (
 // where a wrong compressor or limiter setting, a swapped time, a section run out of
 // order or outside its blend would show: the signal is loud enough for the automatic
 // gain to update, the compressor to work and the limiter to catch the make-up.
+// At a "Grit Blend" between 0 and 1 each section's output is (1 - p) dry + p wet, JUCE's
+// linear rule: 0.3 tells it from the other rules and from a proportion of 1 - p, and the
+// run is long enough for the mixers' 50 ms volume glide to settle.
 
 TEST (SignalChain, WetPathIsTheStagesInOrderWithTheirSettings)
 {
@@ -255,13 +258,20 @@ TEST (SignalChain, WetPathIsTheStagesInOrderWithTheirSettings)
     constexpr int numChannels = 2;
     constexpr int numBlocks = 60; // 15360 samples: past the automatic gain's first update
 
-    // Grit above 0.5 leaves the limiter's make-up at 0 dB, below it the make-up compensates.
-    for (const float grit : { 0.2f, 0.8f })
+    struct Case
     {
-        SCOPED_TRACE (testing::Message() << "grit " << grit);
+        float grit, dryWet;
+    };
+    // Grit above 0.5 leaves the limiter's make-up at 0 dB, below it the make-up compensates.
+    constexpr std::array<Case, 3> cases { { { 0.2f, 1.0f }, { 0.8f, 1.0f }, { 0.8f, 0.3f } } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "grit " << c.grit << ", grit blend " << c.dryWet);
         ChainTestRig rig (numChannels, blockSize);
         rig.set ("in_gain", 0.6f);
-        rig.set ("grit", grit);
+        rig.set ("grit", c.grit);
+        rig.set ("dry_wet", c.dryWet);
         rig.set ("lint", 0.3f);
         rig.set ("out_gain", 0.4f);
         rig.set ("character", 0.65f);

@@ -205,3 +205,56 @@ TYPED_TEST (CompressorBlockPath, MatchesPerSampleVirtualCurve)
             ASSERT_EQ (fromBlockPath.getSample (channel, i), fromPerSample.getSample (channel, i))
                 << "channel " << channel << ", sample " << i;
 }
+
+//==============================================================================
+// A make-up change after prepare glides linearly, one step per sample, over the largest
+// whole number of samples within 10 ms (441 at 44.1 kHz, 220 at 22.05 kHz): it neither
+// jumps nor takes longer. The input, at -60 dB, sits far under the knee and the threshold,
+// so only the make-up acts and the output over the input is the make-up gain of each sample.
+template <typename Stage>
+class CompressorMakeupGain : public ::testing::Test
+{
+};
+TYPED_TEST_SUITE (CompressorMakeupGain, CompressorStages);
+
+TYPED_TEST (CompressorMakeupGain, ChangeAfterPrepareGlidesOverTenMilliseconds)
+{
+    struct Case
+    {
+        double sampleRate;
+        int rampLength;
+    };
+    constexpr std::array<Case, 2> cases { { { 44100.0, 441 }, { 22050.0, 220 } } };
+    constexpr float input = 0.001f; // -60 dB
+    constexpr int blockSize = 256;
+    const float target = fromDb (6.0f);
+
+    for (const auto& c : cases)
+    {
+        TypeParam stage;
+        stage.setThresholdDb (-23.0f);
+        stage.setRatio (4.5f);
+        stage.setKneeDb (15.0f);
+        stage.setMakeupGainDb (0.0f);
+        stage.prepare ({ c.sampleRate, blockSize, 2 });
+
+        auto before = constantSignal (2, blockSize, input);
+        stage.process (before);
+        ASSERT_EQ (before.getSample (1, blockSize - 1), input) << c.sampleRate;
+
+        stage.setMakeupGainDb (6.0f);
+        auto signal = constantSignal (2, 4 * blockSize, input);
+        processInBlocks (stage, signal, blockSize);
+
+        // The ramp adds its step in float a few hundred times: 1e-4 allows for the rounding
+        // and is under a twentieth of one step, so a glide a sample early or late shows.
+        const float step = (target - 1.0f) / (float) c.rampLength;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < signal.getNumSamples(); ++i)
+            {
+                const float expected = i < c.rampLength ? 1.0f + (float) (i + 1) * step : target;
+                ASSERT_NEAR (signal.getSample (channel, i) / input, expected, 1e-4f)
+                    << "rate " << c.sampleRate << ", channel " << channel << ", sample " << i;
+            }
+    }
+}
