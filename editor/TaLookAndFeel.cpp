@@ -70,8 +70,10 @@ void TaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool
 {
     const juce::Rectangle<int> boxBounds (0, 0, width, height);
 
+    // A float fill: at a fractional window scale an integer rectangle would be widened to
+    // whole device pixels, giving the box a hard edge past its outline.
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
-    g.fillRect (boxBounds);
+    g.fillRoundedRectangle (boxBounds.toFloat(), 0.0f);
 
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle (boxBounds.toFloat().reduced (0.5f, 0.5f), 0.0f, 1.0f);

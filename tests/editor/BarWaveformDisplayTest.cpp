@@ -226,4 +226,47 @@ TEST (BarWaveformDisplay, RepaintsOnlyWhenHalfABarIntervalHasPassed)
     EXPECT_FALSE (display.repaintIfDue (1219.0));
     EXPECT_TRUE (display.repaintIfDue (1220.0));
 }
+
+// Counts the paints that the window asks of the display.
+struct CountingDisplay : BarWaveformDisplay
+{
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        BarWaveformDisplay::paint (g);
+    }
+
+    int paints = 0;
+};
+
+// In a host nothing else repaints the display: a window paints it once or twice as it
+// appears and then never again, so a run of paints can only come from the vertical blank
+// of the window that shows it. On Linux the blank is a timer of the window's peer, so the
+// display must be on screen and the message loop running.
+TEST (BarWaveformDisplay, VerticalBlankOfItsWindowKeepsRepaintingIt)
+{
+    GuiTesting::ignoreXErrorsAsHostsDo();
+
+    juce::Component window;
+    CountingDisplay display;
+    display.setBounds (0, 0, 127, 112);
+    window.setBounds (100, 100, 127, 112);
+    window.addAndMakeVisible (display);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    // One repaint per 50 ms makes ten paints in about half a second; the deadline is
+    // twenty times that, for a loaded machine.
+    constexpr int paintsWanted = 10;
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+
+    while (display.paints < paintsWanted && juce::Time::getMillisecondCounter() < deadline)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+
+    EXPECT_GE (display.paints, paintsWanted);
+
+    window.removeFromDesktop();
+    GuiTesting::deliverPendingMessages();
+}
 } // namespace

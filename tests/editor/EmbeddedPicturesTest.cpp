@@ -1,3 +1,8 @@
+#include "editor/FilmStripToggle.h"
+#include "editor/TaKnob.h"
+#include "editor/TaMeter2.h"
+#include "tests/editor/GuiTesting.h"
+
 #include <ImageResources.h>
 
 #include <gtest/gtest.h>
@@ -5,6 +10,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
 
 namespace
 {
@@ -86,6 +96,142 @@ TEST_P (EveryPicture, TwoFetchesShareOneDecodedPicture)
 }
 
 INSTANTIATE_TEST_SUITE_P (ImageResources, EveryPicture, ::testing::ValuesIn (pictures),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+const juce::Colour marker { 0xff00ff00 };
+
+// Paints a square of the marker colour into the picture that the image cache holds for
+// the data, and puts the original pixels back when it goes: the cache is shared by every
+// test in the process. Whoever draws from the cached picture shows the square meanwhile;
+// a control that decoded a copy of its own does not.
+class MarkInCachedPicture
+{
+public:
+    MarkInCachedPicture (const char* data, int size, juce::Rectangle<int> square) :
+        picture (fetch (data, size)), area (square)
+    {
+        forEachRow ([this] (juce::uint8* row, size_t bytes) { saved.insert (saved.end(), row, row + bytes); });
+
+        juce::Graphics g (picture);
+        g.setColour (marker);
+        g.fillRect (area);
+    }
+
+    ~MarkInCachedPicture()
+    {
+        const auto* from = saved.data();
+        forEachRow (
+            [&from] (juce::uint8* row, size_t bytes)
+            {
+                std::memcpy (row, from, bytes);
+                from += bytes;
+            });
+    }
+
+private:
+    // Raw rows, so that partly transparent pixels come back exactly.
+    template <typename Function>
+    void forEachRow (Function&& function)
+    {
+        const juce::Image::BitmapData pixels (picture, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                              juce::Image::BitmapData::readWrite);
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            function (pixels.getLinePointer (y), (size_t) (area.getWidth() * pixels.pixelStride));
+    }
+
+    juce::Image picture;
+    juce::Rectangle<int> area;
+    std::vector<juce::uint8> saved;
+};
+
+// Each control is made at its picture's own scale, so a pixel of the picture lands on one
+// pixel of the control.
+struct ControlKind
+{
+    const char* name;
+    const char* data;
+    int size;
+    juce::Rectangle<int> marked; // in the picture
+    juce::Point<int> shownAt;    // where the middle of the marked square shows in the control
+    std::function<std::unique_ptr<juce::Component>()> make;
+};
+
+std::ostream& operator<< (std::ostream& os, const ControlKind& kind) { return os << kind.name; }
+
+template <typename Control>
+std::unique_ptr<Control> sized (int width, int height)
+{
+    auto control = std::make_unique<Control>();
+    control->setBounds (0, 0, width, height);
+    return control;
+}
+
+std::unique_ptr<juce::Component> meterAt (double value)
+{
+    auto meter = sized<TaMeter2> (43, 394);
+    meter->setValue (value, juce::dontSendNotification);
+    return meter;
+}
+
+const std::array<ControlKind, 4> controlKinds { {
+    // At 0.5 the knob shows frame 27, rows 8100 to 8399 of the strip.
+    { "Knob",
+      ImageResources::knob_cutout_strip_png,
+      ImageResources::knob_cutout_strip_pngSize,
+      { 140, 8240, 20, 20 },
+      { 150, 150 },
+      [] { return sized<TaKnob> (300, 300); } },
+    // A new toggle is on: it shows frame 1 from its row 80, strip row 380.
+    { "Toggle",
+      ImageResources::toggle_1_strip_png,
+      ImageResources::toggle_1_strip_pngSize,
+      { 140, 440, 20, 20 },
+      { 150, 70 },
+      [] { return sized<FilmStripToggle> (300, 150); } },
+    // A full meter shows its lit face alone; an empty one is covered from top to bottom.
+    { "MeterFace",
+      ImageResources::meter_2_dynamic_png,
+      ImageResources::meter_2_dynamic_pngSize,
+      { 11, 200, 20, 20 },
+      { 21, 210 },
+      [] { return meterAt (1.0); } },
+    { "MeterCover",
+      ImageResources::meter_2_bg_png,
+      ImageResources::meter_2_bg_pngSize,
+      { 11, 200, 20, 20 },
+      { 21, 210 },
+      [] { return meterAt (0.0); } },
+} };
+
+class ControlsOfAKind : public ::testing::TestWithParam<ControlKind>
+{
+};
+
+// Six knobs on private copies of the strip would hold 120 MB instead of 20.
+TEST_P (ControlsOfAKind, DrawTheOneCachedPictureNotCopiesOfTheirOwn)
+{
+    const auto& kind = GetParam();
+    const auto first = kind.make();
+    const auto second = kind.make();
+
+    auto shown = [&kind] (juce::Component& control)
+    { return GuiTesting::render (control).getPixelAt (kind.shownAt.x, kind.shownAt.y); };
+
+    const auto unmarked = GuiTesting::render (*first);
+    ASSERT_NE (unmarked.getPixelAt (kind.shownAt.x, kind.shownAt.y), marker) << "the picture looks marked already";
+
+    {
+        const MarkInCachedPicture mark (kind.data, kind.size, kind.marked);
+        EXPECT_EQ (shown (*first), marker);
+        EXPECT_EQ (shown (*second), marker);
+    }
+
+    EXPECT_TRUE (GuiTesting::samePixels (unmarked, GuiTesting::render (*first)))
+        << "the cached picture was not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P (ImageCache, ControlsOfAKind, ::testing::ValuesIn (controlKinds),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // The background's pixels are the editor's design units; these are the controls' places.

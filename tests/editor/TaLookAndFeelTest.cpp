@@ -1,8 +1,10 @@
 #include "editor/TaLookAndFeel.h"
+#include "tests/editor/GuiTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 namespace
@@ -164,11 +166,17 @@ protected:
         button.setLookAndFeel (nullptr);
     }
 
-    juce::Image comboBox()
+    // At a window scale the box is drawn through a scaling transform, as its window's
+    // peer draws it, into an image of whole device pixels.
+    juce::Image comboBox (float scale = 1.0f)
     {
-        return render (box.getWidth(), box.getHeight(),
-                       [this] (juce::Graphics& g)
-                       { lookAndFeel.drawComboBox (g, box.getWidth(), box.getHeight(), false, 0, 0, 0, 0, box); });
+        return render ((int) std::ceil ((float) box.getWidth() * scale),
+                       (int) std::ceil ((float) box.getHeight() * scale),
+                       [this, scale] (juce::Graphics& g)
+                       {
+                           g.addTransform (juce::AffineTransform::scale (scale));
+                           lookAndFeel.drawComboBox (g, box.getWidth(), box.getHeight(), false, 0, 0, 0, 0, box);
+                       });
     }
 
     juce::Image buttonBackground (juce::Colour colour, bool highlighted, bool down)
@@ -191,6 +199,33 @@ TEST_F (TaLookAndFeelDrawing, ComboBoxIsASquareFlatVioletRectangle)
     EXPECT_TRUE (closeTo (image.getPixelAt (119, 29), violetGrey)) << "rounded corner";
     EXPECT_TRUE (closeTo (image.getPixelAt (60, 0), violetGrey)) << "outline differs from the fill";
     EXPECT_TRUE (closeTo (image.getPixelAt (30, 15), violetGrey));
+}
+
+// At the window scales the box's edges fall inside device pixels: the fill must cover
+// the last column and row only as far as the box reaches into them. A fill of whole
+// pixels would cover them fully and stand out past the outline.
+TEST_F (TaLookAndFeelDrawing, ComboBoxFillEndsPartWayIntoTheEdgePixelsAtFractionalScales)
+{
+    box.setSize (106, 19); // the size picker's box
+    box.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+
+    for (const auto scale : { 0.75f, 1.01f, 1.3f })
+    {
+        const auto image = comboBox (scale);
+        GuiTesting::writePng (image, "combo-box-" + juce::String (juce::roundToInt (scale * 100)));
+
+        const auto right = (float) box.getWidth() * scale;
+        const auto bottom = (float) box.getHeight() * scale;
+        const auto lastColumn = (int) right;
+        const auto lastRow = (int) bottom;
+        auto alphaAt = [&image] (int x, int y) { return (float) image.getPixelAt (x, y).getAlpha(); };
+
+        // 3: the edge table measures coverage in 256ths, and the alpha is rounded to 8 bits
+        constexpr float tolerance = 3.0f;
+        EXPECT_NEAR (alphaAt (lastColumn, lastRow / 2), 255.0f * (right - (float) lastColumn), tolerance) << scale;
+        EXPECT_NEAR (alphaAt (lastColumn / 2, lastRow), 255.0f * (bottom - (float) lastRow), tolerance) << scale;
+        EXPECT_EQ (alphaAt (lastColumn - 1, lastRow - 1), 255.0f) << scale;
+    }
 }
 
 TEST_F (TaLookAndFeelDrawing, ComboBoxArrowIsNinetyPercentOpaqueEnabledAndTwentyDisabled)

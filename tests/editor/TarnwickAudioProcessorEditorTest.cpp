@@ -479,6 +479,17 @@ TEST (TarnwickAudioProcessorEditor, EveryFourthTickPushesTheAveragedLevelRaisedB
     }
 }
 
+// The tests tick the editor by hand; in a host its own timer does. Four ticks make one bar,
+// so only a 25 ms period gives the display's 100 ms bar interval and 2000 ms of history.
+TEST (TarnwickAudioProcessorEditor, TimerRunsEvery25MsSoFourTicksSpanOneBarInterval)
+{
+    OpenEditor open;
+    auto& timer = static_cast<juce::Timer&> (dynamic_cast<TarnwickAudioProcessorEditor&> (*open.editor));
+
+    EXPECT_TRUE (timer.isTimerRunning());
+    EXPECT_EQ (timer.getTimerInterval(), 25);
+}
+
 TEST (TarnwickAudioProcessorEditor, BypassStopsBarsButNotTheTickCountAndKeepsTheMeters)
 {
     OpenEditor open;
