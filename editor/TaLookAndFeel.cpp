@@ -68,15 +68,15 @@ juce::Font TaLookAndFeel::getPopupMenuFont() { return makeFont (12.0f); }
 void TaLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                   juce::ComboBox& box)
 {
-    const juce::Rectangle<int> boxBounds (0, 0, width, height);
-
-    // A float fill: at a fractional window scale an integer rectangle would be widened to
+    // Float bounds: at a fractional window scale an integer rectangle would be widened to
     // whole device pixels, giving the box a hard edge past its outline.
+    const juce::Rectangle<float> boxBounds (0.0f, 0.0f, (float) width, (float) height);
+
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
-    g.fillRoundedRectangle (boxBounds.toFloat(), 0.0f);
+    g.fillRoundedRectangle (boxBounds, 0.0f);
 
     g.setColour (box.findColour (juce::ComboBox::outlineColourId));
-    g.drawRoundedRectangle (boxBounds.toFloat().reduced (0.5f, 0.5f), 0.0f, 1.0f);
+    g.drawRoundedRectangle (boxBounds.reduced (0.5f, 0.5f), 0.0f, 1.0f);
 
     const juce::Rectangle<int> arrowZone (width - 30, 0, 20, height);
     juce::Path arrow;

@@ -151,6 +151,7 @@ void TarnwickAudioProcessorEditor::timerCallback()
 
     lastSpeakerState = speakerOn;
 
-    bypassedOverlay.setVisible ((bool) state.getParameterAsValue ("bypass").getValue());
-    barDisplay.setVisible (! (bool) state.getParameterAsValue ("bypass").getValue());
+    const bool bypassed = state.getParameterAsValue ("bypass").getValue();
+    bypassedOverlay.setVisible (bypassed);
+    barDisplay.setVisible (! bypassed);
 }

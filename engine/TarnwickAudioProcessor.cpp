@@ -376,16 +376,10 @@ void TarnwickAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState flushes parameter values that the state's timer has not yet written
     // into the tree, so a save right after an automated change stores the new value.
-    // The preset manager's lock keeps the copy whole while the message thread loads a
-    // preset or renames the current one.
-    juce::ValueTree state;
-    {
-        const juce::ScopedLock lock (presetManager->getStateLock());
-        state = valueTreeState.copyState();
-    }
-
+    // The preset manager takes the copy, so that it stays whole while the message thread
+    // loads a preset or renames the current one.
     juce::MemoryOutputStream stream (destData, false);
-    state.writeToStream (stream);
+    presetManager->copyState().writeToStream (stream);
 }
 
 void TarnwickAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -395,13 +389,10 @@ void TarnwickAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     auto tree = StateTreeReader::fromStream (data, static_cast<size_t> (sizeInBytes));
 
-    // Under the preset manager's lock: the restore re-binds its current preset name to
-    // the new tree, which the message thread may be reading at this moment.
+    // Through the preset manager: the restore re-binds its current preset name to the
+    // new tree, which the message thread may be reading at this moment.
     if (tree.isValid())
-    {
-        const juce::ScopedLock lock (presetManager->getStateLock());
-        StateTreeReader::install (valueTreeState, tree);
-    }
+        presetManager->replaceState (tree);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new TarnwickAudioProcessor(); }

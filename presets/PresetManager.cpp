@@ -33,6 +33,18 @@ juce::String PresetManager::getCurrentPreset() const
     return currentPreset.toString();
 }
 
+juce::ValueTree PresetManager::copyState() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return valueTreeState.copyState();
+}
+
+void PresetManager::replaceState (const juce::ValueTree& newState)
+{
+    const juce::ScopedLock lock (stateLock);
+    StateTreeReader::install (valueTreeState, newState);
+}
+
 PresetList PresetManager::getAllPresets() const
 {
     const auto pattern = "*." + presetExtension;
@@ -82,10 +94,11 @@ void PresetManager::loadPreset (const juce::String& name)
 
     const auto state = StateTreeReader::fromXml (*xml);
 
-    // Installing the tree redirects the state, which rebinds currentPreset to the new
-    // tree. A host saving meanwhile gets the tree before or after the load, with its name.
+    // Replacing the tree redirects the state, which rebinds currentPreset to the new tree.
+    // The name is set under the same hold of the lock, so a host saving meanwhile gets the
+    // tree before or after the load, with its name.
     const juce::ScopedLock lock (stateLock);
-    StateTreeReader::install (valueTreeState, state);
+    replaceState (state);
     currentPreset = name;
 }
 
@@ -100,7 +113,7 @@ void PresetManager::savePreset (const juce::String& name)
     {
         const juce::ScopedLock lock (stateLock);
         currentPreset = name;
-        state = valueTreeState.copyState();
+        state = copyState();
     }
 
     // writeTo goes through a temporary file beside the target and renames it over the

@@ -58,12 +58,15 @@ public:
 
     void valueTreeRedirected (juce::ValueTree& treeWhichHasBeenChanged) override;
 
-    /** Held while the state tree is replaced or copied and while the current preset's name
-        is read or written. A host may save or restore its state on any thread, and a
-        restore re-binds the name to the new tree: whoever replaces the tree (through
-        StateTreeReader::install) or copies it holds this lock, so that the name and the
-        tree stay whole. */
-    const juce::CriticalSection& getStateLock() const noexcept { return stateLock; }
+    /** A deep copy of the whole state, for a host saving it on whichever thread it uses.
+        Taken under the lock that a preset load or save holds, so that the copy has the
+        tree and its preset name as they are before or after that operation, never half. */
+    juce::ValueTree copyState() const;
+
+    /** Makes the tree the whole state (StateTreeReader::install), for a host restoring it
+        on whichever thread it uses. The replacement re-binds the current preset name to
+        the new tree, so it runs under the same lock as every other use of the name. */
+    void replaceState (const juce::ValueTree& newState);
 
 private:
     /** False for the names that no operation takes: the empty name, and a name holding a
@@ -77,6 +80,8 @@ private:
     int loadPresetBeside (int step);
 
     juce::AudioProcessorValueTreeState& valueTreeState;
+    /** Held while the state tree is replaced or copied and while the current preset's name
+        is read or written, on whatever thread that happens. */
     juce::CriticalSection stateLock;
     juce::Value currentPreset;
 
