@@ -3,6 +3,7 @@
 #include "ImageResources.h"
 #include "tests/editor/GuiTesting.h"
 #include "tests/engine/ChainTestRig.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -25,37 +26,26 @@ struct OpenEditor
 
     juce::Component& child (int zOrder) const { return *editor->getChildComponent (zOrder); }
 
+    juce::Timer& timer() const { return dynamic_cast<TarnwickAudioProcessorEditor&> (*editor); }
+
     void tick (int count = 1)
     {
         for (int i = 0; i < count; ++i)
-            static_cast<juce::Timer&> (dynamic_cast<TarnwickAudioProcessorEditor&> (*editor)).timerCallback();
+            timer().timerCallback();
     }
 
     // Five seconds of a constant signal: the 300 ms level envelopes have settled to float precision.
     void feedConstant (float value)
     {
-        juce::AudioBuffer<float> block (rig.processor.getTotalNumInputChannels(), blockSize);
-
-        for (int i = 0; i < 5 * 48000 / blockSize; ++i)
-        {
-            for (int channel = 0; channel < block.getNumChannels(); ++channel)
-                juce::FloatVectorOperations::fill (block.getWritePointer (channel), value, blockSize);
-
-            rig.process (block);
-        }
+        auto signal = constantSignal (rig.processor.getTotalNumInputChannels(), 5 * 48000, value);
+        processInBlocks (rig, signal, blockSize);
     }
 
     // The tone filters take out most of a constant signal: the output meter needs noise.
     void feedNoise (float amplitude)
     {
-        const auto numChannels = rig.processor.getTotalNumInputChannels();
-        auto noise = ChainTestRig::makeNoise (numChannels, 5 * 48000, amplitude);
-
-        for (int start = 0; start < noise.getNumSamples(); start += blockSize)
-        {
-            juce::AudioBuffer<float> block (noise.getArrayOfWritePointers(), numChannels, start, blockSize);
-            rig.process (block);
-        }
+        auto noise = ChainTestRig::makeNoise (rig.processor.getTotalNumInputChannels(), 5 * 48000, amplitude);
+        processInBlocks (rig, noise, blockSize);
     }
 
     // Bypass as the host sets it. The state's tree follows the parameter on the state's own
@@ -120,21 +110,6 @@ const std::array<Placement, numChildren> placements { {
     { "presetPanel", { 650, 88, 209, 88 }, { 1040, 140, 335, 141 } },
     { "uiSizePicker", { 856, 36, 106, 19 }, { 1370, 57, 169, 30 } },
 } };
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
-float dbToGain (float db) { return std::pow (10.0f, db / 20.0f); }
 
 // The bar display's levels, oldest first, read from its picture: a bar of level L is drawn
 // (int) (L * height) pixels high, so at 1000 pixels high a level reads to within 0.001.
@@ -221,8 +196,8 @@ TEST (TarnwickAudioProcessorEditor, BypassSwitchDrawsTheFrameOfTheOppositeState)
     };
 
     const auto drawn = bypass.createComponentSnapshot (bypass.getLocalBounds());
-    EXPECT_TRUE (samePixels (drawn, plainSwitch (true)));
-    EXPECT_FALSE (samePixels (drawn, plainSwitch (false)));
+    EXPECT_TRUE (GuiTesting::samePixels (drawn, plainSwitch (true)));
+    EXPECT_FALSE (GuiTesting::samePixels (drawn, plainSwitch (false)));
 }
 
 TEST (TarnwickAudioProcessorEditor, ChildrenSitAtTheirPixelBoundsRoundedHalfToEven)
@@ -297,9 +272,9 @@ TEST (TarnwickAudioProcessorEditor, MetersMapMinus60To0AndMinus5To1)
     // 0 has no logarithm: its level is the -100 dB floor.
     const std::array<Case, 5> cases { {
         { 0.0f, 0.0f },
-        { dbToGain (-60.0f), 0.0f },
-        { dbToGain (-32.5f), 0.5f },
-        { dbToGain (-5.0f), 1.0f },
+        { fromDb (-60.0f), 0.0f },
+        { fromDb (-32.5f), 0.5f },
+        { fromDb (-5.0f), 1.0f },
         { 1.0f, 1.0f },
     } };
 
@@ -321,7 +296,7 @@ TEST (TarnwickAudioProcessorEditor, OutputMeterShowsTheOutputLevelNotTheInput)
 {
     OpenEditor open;
     open.rig.set ("out_gain", 0.3f);
-    open.feedNoise (dbToGain (-20.0f));
+    open.feedNoise (fromDb (-20.0f));
     open.tick();
 
     const auto outputDb = open.rig.processor.getOutputLevelDb();
@@ -428,7 +403,7 @@ TEST (TarnwickAudioProcessorEditor, RendersToPngWhenAskedTo)
     { GuiTesting::writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), name); };
 
     OpenEditor open (2);
-    open.feedNoise (dbToGain (-20.0f));
+    open.feedNoise (fromDb (-20.0f));
     open.tick (40);
 
     for (auto scale : { 1.0f, 0.75f, 1.01f, 1.3f })
@@ -451,7 +426,7 @@ TEST (TarnwickAudioProcessorEditor, EveryFourthTickPushesTheAveragedLevelRaisedB
 
     // 0.01 and 1 are the display's limits; the middle case lands between them.
     const std::array<Case, 3> cases {
-        { { 0.0f, true, 0.01f }, { dbToGain (-30.0f), false, 0.0f }, { 1.0f, true, 1.0f } }
+        { { 0.0f, true, 0.01f }, { fromDb (-30.0f), false, 0.0f }, { 1.0f, true, 1.0f } }
     };
 
     for (const auto& c : cases)
@@ -484,16 +459,15 @@ TEST (TarnwickAudioProcessorEditor, EveryFourthTickPushesTheAveragedLevelRaisedB
 TEST (TarnwickAudioProcessorEditor, TimerRunsEvery25MsSoFourTicksSpanOneBarInterval)
 {
     OpenEditor open;
-    auto& timer = static_cast<juce::Timer&> (dynamic_cast<TarnwickAudioProcessorEditor&> (*open.editor));
 
-    EXPECT_TRUE (timer.isTimerRunning());
-    EXPECT_EQ (timer.getTimerInterval(), 25);
+    EXPECT_TRUE (open.timer().isTimerRunning());
+    EXPECT_EQ (open.timer().getTimerInterval(), 25);
 }
 
 TEST (TarnwickAudioProcessorEditor, BypassStopsBarsButNotTheTickCountAndKeepsTheMeters)
 {
     OpenEditor open;
-    open.feedConstant (dbToGain (-30.0f));
+    open.feedConstant (fromDb (-30.0f));
     const auto expected = open.rig.processor.getAveragedLevel() * 5.623413f;
     auto& display = open.child (barDisplay);
     auto& meter = dynamic_cast<juce::Slider&> (open.child (inputMeter));

@@ -2,6 +2,7 @@
 // settings, the output and the published levels stay finite.
 
 #include "tests/engine/ChainTestRig.h"
+#include "tests/engine/StageTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -56,16 +57,6 @@ const std::array<Settings, 5> settings { {
     { "half blend, tone at the ends", 1, 0, 1, 0.5f, 1, 0, 1, 0 },
 } };
 
-bool isFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-
-    return true;
-}
-
 class HostileAudio : public ::testing::TestWithParam<double>
 {
 };
@@ -106,7 +97,7 @@ TEST_P (HostileAudio, OutputAndLevelsStayFiniteForFiniteInput)
                 rig.process (block);
                 position += size;
 
-                ASSERT_TRUE (isFinite (block)) << "block " << pass << " of " << size << " samples";
+                ASSERT_TRUE (allFinite (block)) << "block " << pass << " of " << size << " samples";
             }
 
             EXPECT_TRUE (std::isfinite (rig.processor.getInputLevelDb()));

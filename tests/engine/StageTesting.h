@@ -31,6 +31,17 @@ inline juce::AudioBuffer<float> constantSignal (int numChannels, int numSamples,
 /** Linear amplitude of a level in dB. */
 inline float fromDb (float levelDb) { return std::pow (10.0f, levelDb / 20.0f); }
 
+/** True when no sample of the buffer is NaN or infinite. */
+inline bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
 /** True when both buffers have the same shape and every sample has the same bits. */
 inline bool bitIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {

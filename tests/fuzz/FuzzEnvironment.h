@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/TarnwickAudioProcessor.h"
+#include "tests/engine/StageTesting.h"
 #include "tests/engine/StateTesting.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,16 +49,6 @@ inline void fuzzCheck (bool condition, const char* what)
         std::fprintf (stderr, "Property failed: %s\n", what);
         std::abort();
     }
-}
-
-inline bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-
-    return true;
 }
 
 /** Stops the fuzzer unless the processor's state, restored into a fresh instance as a host

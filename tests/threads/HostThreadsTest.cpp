@@ -6,6 +6,7 @@
 
 #include "engine/TarnwickAudioProcessor.h"
 #include "presets/PresetManager.h"
+#include "tests/engine/StageTesting.h"
 #include "tests/engine/StateTesting.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +138,8 @@ struct PlayedProcessor
         processor.processBlock (buffer, midi);
         ++blocks;
 
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    nonFiniteBlocks++;
+        if (! allFinite (buffer))
+            ++nonFiniteBlocks;
     }
 
     TarnwickAudioProcessor processor;
